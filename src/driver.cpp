@@ -1,0 +1,82 @@
+// pickone: choose one of the operands, or one entry of a line-list file, as a
+// fixed function of the local date and time; print it, or with -c run it.
+#include "driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "file_form.h"
+#include "options.h"
+#include "pick.h"
+
+static int execute_flag = 0;  // -c: run the choice instead of printing it
+static int file_flag = 0;     // -f: the first operand names a line-list file
+
+static const char* const usage_lines[] = {
+    "syntax:  pickone [-c] <args>...\n",
+    "    or:  pickone [-c] -f <infile>\n\n",
+    "The first form randomly selects an argument and writes it to stdout\n",
+    "(if not -c) or executes it (if -c).\n\n",
+    "The second form randomly selects a line from <infile> and writes it\n",
+    "to stdout or executes it.  The first line of <infile> must contain\n",
+    "the number of lines in the remainder of the file\n",
+    nullptr,
+};
+
+static void print_usage()
+{
+    for (const char* const* line = usage_lines; *line != nullptr; ++line)
+        std::fputs(*line, stderr);
+}
+
+void emit_choice(char* text)
+{
+    std::size_t length = std::strlen(text);
+    if (length > 0 && text[length - 1] == '\n')
+        text[--length] = '\0';
+    if (length == 0)
+        return;
+    if (execute_flag) {
+        // Neither the command's status nor a failure to start it is ours
+        // to report: the run still ends with status 0.
+        const int status = std::system(text);
+        static_cast<void>(status);
+        return;
+    }
+    std::puts(text);  // the text and one line end
+}
+
+int main(int argc, char* argv[])
+{
+    for (int option; (option = next_option(argc, argv, "cfh")) != -1;) {
+        switch (option) {
+        case 'c':
+            execute_flag = 1;
+            break;
+        case 'f':
+            file_flag = 1;
+            break;
+        default:  // -h, or an unknown option the scanner has reported
+            print_usage();
+            return EXIT_FAILURE;
+        }
+    }
+
+    // An int, not the original's 16 bits: a Unix command line can hold far
+    // more than 32767 words.
+    const int operand_count = argc - option_index;
+    char** const operands = argv + option_index;
+    if (operand_count > 0) {
+        if (file_flag)
+            run_file_form(operands);
+        else
+            emit_choice(operands[pick_index(operand_count)]);
+    }
+
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("pickone: Cannot write to stdout\n", stderr);
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
