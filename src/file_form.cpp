@@ -13,6 +13,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#include <cpuid.h>
+#define PICKONE_AVX2 1
+#endif
 
 char line_buffer[piece_limit + 1];
 
@@ -25,7 +30,7 @@ constexpr unsigned char end_of_file = 0x1A;
 // Big enough to keep read calls rare, small enough that reading a huge
 // list costs no more memory than reading a tiny one.
 constexpr std::size_t block_size = 64 * 1024;
-alignas(64) unsigned char block[block_size];
+alignas(4096) unsigned char block[block_size];  // page-aligned: 16 pages, not 17
 const unsigned char* next_byte = block;
 const unsigned char* block_end = block;
 
@@ -119,19 +124,70 @@ int count_bits(std::uint64_t bits)
 
 // Moves next_byte past a run of skipped bytes, as far as the block goes:
 // a piece may be preceded or interrupted by any number of them.
+// Whole chunks of nothing but CR and NUL, the one kind of run that can be
+// unbounded, are passed with the widest compares the processor has:
+// min(b, b ^ CR) is 0 exactly when b is NUL or CR.
+#if defined(PICKONE_AVX2)
+__attribute__((target("avx2"))) const unsigned char* pass_ignored_avx2(const unsigned char* p,
+                                                                       const unsigned char* end)
+{
+    const __m256i cr = _mm256_set1_epi8(static_cast<char>(carriage_return));
+    const auto load = [cr](const unsigned char* at) __attribute__((target("avx2"))) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        return _mm256_min_epu8(bytes, _mm256_xor_si256(bytes, cr));
+    };
+    for (; end - p >= 128; p += 128) {
+        const __m256i kept = _mm256_or_si256(_mm256_or_si256(load(p), load(p + 32)),
+                                             _mm256_or_si256(load(p + 64), load(p + 96)));
+        if (!_mm256_testz_si256(kept, kept))
+            break;
+    }
+    return p;
+}
+
+// Asked when a list is opened: the compiler's own check would run at every
+// start-up, the argument form's too.
+bool use_avx2 = false;
+
+bool avx2_usable()
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0)
+        return false;
+    unsigned xcr0 = 0, xcr0_high = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
+    if ((xcr0 & 0x6) != 0x6)  // the system must save the SSE and AVX registers
+        return false;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & bit_AVX2) != 0;
+}
+#endif
+
+const unsigned char* pass_ignored_chunks(const unsigned char* p, const unsigned char* end)
+{
+#if defined(PICKONE_AVX2)
+    if (use_avx2)
+        return pass_ignored_avx2(p, end);
+#endif
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(carriage_return));
+    const auto load = [cr](const unsigned char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_min_epu8(bytes, _mm_xor_si128(bytes, cr));
+    };
+    for (; end - p >= 64; p += 64) {
+        const __m128i kept = _mm_or_si128(_mm_or_si128(load(p), load(p + 16)), _mm_or_si128(load(p + 32), load(p + 48)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(kept, _mm_setzero_si128())) != 0xFFFF)
+            break;
+    }
+#endif
+    return p;
+}
+
+// Moves next_byte past a run of skipped bytes, as far as the block goes:
+// a piece may be preceded or interrupted by any number of them.
 void pass_ignored()
 {
-    while (block_end - next_byte >= chunk_size) {
-        std::uint64_t ignored = 0;
-        std::uint64_t line_feeds = 0;
-        std::uint64_t ends = 0;
-        classify_chunk(next_byte, ignored, line_feeds, ends);
-        if (~ignored != 0) {
-            next_byte += __builtin_ctzll(~ignored);
-            return;
-        }
-        next_byte += chunk_size;
-    }
+    next_byte = pass_ignored_chunks(next_byte, block_end);
     while (next_byte != block_end && is_ignored(*next_byte))
         ++next_byte;
 }
@@ -159,6 +215,9 @@ int pieces_in_chunk(std::uint64_t ignored, std::uint64_t line_feeds, int& length
 
 void start_list(int fd)
 {
+#if defined(PICKONE_AVX2)
+    use_avx2 = avx2_usable();
+#endif
     list_fd = fd;
     list_ended = false;
     next_byte = block_end = block;
@@ -202,6 +261,10 @@ bool skip_pieces(int count)
             std::uint64_t line_feeds = 0;
             std::uint64_t ends = 0;
             classify_chunk(next_byte, ignored, line_feeds, ends);
+            if (~ignored == 0) {
+                next_byte = pass_ignored_chunks(next_byte + chunk_size, block_end);
+                continue;
+            }
             int open_length = length;
             if (ends == 0) {
                 const int pieces = pieces_in_chunk(ignored, line_feeds, open_length);
