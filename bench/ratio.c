@@ -7,13 +7,13 @@
  * that a library such as libfaketime changes what is measured, not the
  * measuring. No shell stands between the timer and the command. */
 #define _GNU_SOURCE
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
 
     static double ratios[1000], times_a[1000], times_b[1000];
-    run(a, &actions);  /* warm up both */
+    run(a, &actions); /* warm up both */
     run(b, &actions);
     for (int i = 0; i < pairs; ++i) {
         times_a[i] = run(a, &actions);
@@ -77,6 +77,7 @@ int main(int argc, char** argv)
     qsort(ratios, (size_t)pairs, sizeof *ratios, by_value);
     qsort(times_a, (size_t)pairs, sizeof *times_a, by_value);
     qsort(times_b, (size_t)pairs, sizeof *times_b, by_value);
-    printf("%6.3f   (%.2f ms / %.2f ms)\n", ratios[pairs / 2], times_a[pairs / 2] * 1e3, times_b[pairs / 2] * 1e3);
+    printf("%6.3f   (%.2f ms / %.2f ms)\n", ratios[pairs / 2], times_a[pairs / 2] * 1e3,
+           times_b[pairs / 2] * 1e3);
     return 0;
 }

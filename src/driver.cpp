@@ -10,8 +10,8 @@
 #include "options.h"
 #include "pick.h"
 
-static int execute_flag = 0;  // -c: run the choice instead of printing it
-static int file_flag = 0;     // -f: the first operand names a line-list file
+static bool execute_flag = false;  // -c: run the choice instead of printing it
+static bool file_flag = false;     // -f: the first operand names a line-list file
 
 static const char* const usage_lines[] = {
     "syntax:  pickone [-c] <args>...\n",
@@ -40,7 +40,7 @@ void emit_choice(char* text)
     if (execute_flag) {
         // Neither the command's status nor a failure to start it is ours
         // to report: the run still ends with status 0.
-        const int status = std::system(text);
+        const int status = std::system(text);  // NOLINT(cert-env33-c): running it is the job
         static_cast<void>(status);
         return;
     }
@@ -52,10 +52,10 @@ int main(int argc, char* argv[])
     for (int option; (option = next_option(argc, argv, "cfh")) != -1;) {
         switch (option) {
         case 'c':
-            execute_flag = 1;
+            execute_flag = true;
             break;
         case 'f':
-            file_flag = 1;
+            file_flag = true;
             break;
         default:  // -h, or an unknown option the scanner has reported
             print_usage();
@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
             emit_choice(operands[pick_index(operand_count)]);
     }
 
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("pickone: Cannot write to stdout\n", stderr);
         return EXIT_FAILURE;
     }

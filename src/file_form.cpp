@@ -10,13 +10,23 @@
 #include "pick.h"
 #include "platform.h"
 
-#if defined(__SSE2__)
+// The widest compares the build can use: 2, SSE2 and AVX2 when the processor
+// has it; 1, SSE2; 0, none. The tests build each.
+#ifndef PICKONE_SIMD
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PICKONE_SIMD 2
+#elif defined(__SSE2__)
+#define PICKONE_SIMD 1
+#else
+#define PICKONE_SIMD 0
+#endif
+#endif
+#if PICKONE_SIMD >= 1
 #include <emmintrin.h>
 #endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
+#if PICKONE_SIMD >= 2
 #include <cpuid.h>
-#define PICKONE_AVX2 1
+#include <immintrin.h>
 #endif
 
 char line_buffer[piece_limit + 1];
@@ -28,8 +38,12 @@ constexpr unsigned char line_feed = 0x0A;
 constexpr unsigned char end_of_file = 0x1A;
 
 // Big enough to keep read calls rare, small enough that reading a huge
-// list costs no more memory than reading a tiny one.
-constexpr std::size_t block_size = 64 * 1024;
+// list costs no more memory than reading a tiny one. (The fuzzers build
+// with tiny blocks, so that pieces straddle them.)
+#ifndef PICKONE_BLOCK_SIZE
+#define PICKONE_BLOCK_SIZE 65536
+#endif
+constexpr std::size_t block_size = PICKONE_BLOCK_SIZE;
 alignas(4096) unsigned char block[block_size];  // page-aligned: 16 pages, not 17
 const unsigned char* next_byte = block;
 const unsigned char* block_end = block;
@@ -74,11 +88,8 @@ bool refill()
 // no piece, the line feeds, and the 0x1A bytes.
 constexpr std::ptrdiff_t chunk_size = 64;
 
-#if defined(__SSE2__)
-std::uint64_t byte_mask(__m128i matches)
-{
-    return static_cast<std::uint16_t>(_mm_movemask_epi8(matches));
-}
+#if PICKONE_SIMD >= 1
+std::uint64_t byte_mask(__m128i matches) { return static_cast<std::uint16_t>(_mm_movemask_epi8(matches)); }
 
 void classify_chunk(const unsigned char* chunk, std::uint64_t& ignored, std::uint64_t& line_feeds,
                     std::uint64_t& ends)
@@ -91,8 +102,7 @@ void classify_chunk(const unsigned char* chunk, std::uint64_t& ignored, std::uin
     for (int part = 0; part < 4; ++part) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk) + part);
         const int shift = 16 * part;
-        ignored |= byte_mask(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, nul)))
-                   << shift;
+        ignored |= byte_mask(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, nul))) << shift;
         line_feeds |= byte_mask(_mm_cmpeq_epi8(bytes, lf)) << shift;
         ends |= byte_mask(_mm_cmpeq_epi8(bytes, sub)) << shift;
     }
@@ -111,7 +121,6 @@ void classify_chunk(const unsigned char* chunk, std::uint64_t& ignored, std::uin
 }
 #endif
 
-
 // Inline, so that baseline x86-64 builds need no popcount call into libgcc
 // and the tool loads no library beyond the C library.
 int count_bits(std::uint64_t bits)
@@ -122,24 +131,23 @@ int count_bits(std::uint64_t bits)
     return static_cast<int>((bits * 0x0101010101010101u) >> 56);
 }
 
-// Moves next_byte past a run of skipped bytes, as far as the block goes:
-// a piece may be preceded or interrupted by any number of them.
 // Whole chunks of nothing but CR and NUL, the one kind of run that can be
 // unbounded, are passed with the widest compares the processor has:
 // min(b, b ^ CR) is 0 exactly when b is NUL or CR.
-#if defined(PICKONE_AVX2)
+#if PICKONE_SIMD >= 2
 __attribute__((target("avx2"))) const unsigned char* pass_ignored_avx2(const unsigned char* p,
                                                                        const unsigned char* end)
 {
     const __m256i cr = _mm256_set1_epi8(static_cast<char>(carriage_return));
-    const auto load = [cr](const unsigned char* at) __attribute__((target("avx2"))) {
+    const auto load = [cr](const unsigned char* at) __attribute__((target("avx2")))
+    {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         return _mm256_min_epu8(bytes, _mm256_xor_si256(bytes, cr));
     };
     for (; end - p >= 128; p += 128) {
         const __m256i kept = _mm256_or_si256(_mm256_or_si256(load(p), load(p + 32)),
                                              _mm256_or_si256(load(p + 64), load(p + 96)));
-        if (!_mm256_testz_si256(kept, kept))
+        if (_mm256_testz_si256(kept, kept) == 0)
             break;
     }
     return p;
@@ -164,18 +172,19 @@ bool avx2_usable()
 
 const unsigned char* pass_ignored_chunks(const unsigned char* p, const unsigned char* end)
 {
-#if defined(PICKONE_AVX2)
+#if PICKONE_SIMD >= 2
     if (use_avx2)
         return pass_ignored_avx2(p, end);
 #endif
-#if defined(__SSE2__)
+#if PICKONE_SIMD >= 1
     const __m128i cr = _mm_set1_epi8(static_cast<char>(carriage_return));
     const auto load = [cr](const unsigned char* at) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         return _mm_min_epu8(bytes, _mm_xor_si128(bytes, cr));
     };
     for (; end - p >= 64; p += 64) {
-        const __m128i kept = _mm_or_si128(_mm_or_si128(load(p), load(p + 16)), _mm_or_si128(load(p + 32), load(p + 48)));
+        const __m128i kept =
+            _mm_or_si128(_mm_or_si128(load(p), load(p + 16)), _mm_or_si128(load(p + 32), load(p + 48)));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(kept, _mm_setzero_si128())) != 0xFFFF)
             break;
     }
@@ -215,7 +224,7 @@ int pieces_in_chunk(std::uint64_t ignored, std::uint64_t line_feeds, int& length
 
 void start_list(int fd)
 {
-#if defined(PICKONE_AVX2)
+#if PICKONE_SIMD >= 2
     use_avx2 = avx2_usable();
 #endif
     list_fd = fd;

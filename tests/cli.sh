@@ -1,65 +1,9 @@
 #!/usr/bin/env bash
-# End-to-end cases for the built binary: each runs it under a frozen clock and
-# a fixed TZ and compares standard output, standard error and the exit status
-# byte for byte.
+# End-to-end cases for the built binary: the command line, running the
+# choice, and the file form.
 #
 #   cli.sh PICKONE
-set -u
-pickone=$(realpath "${1:?usage: cli.sh PICKONE}")
-# libfaketime itself, not its wrapper: the wrapper holds a descriptor of its
-# own open, which would stand in for a closed standard output.
-faketime_library=
-for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/local/lib/faketime/libfaketime.so.1; do
-    [[ -e $candidate ]] && faketime_library=$candidate && break
-done
-[[ -n $faketime_library ]] || { echo "cli.sh: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch" || exit 1
-
-passed=0 failed=0
-# The clocks of the pick's worked examples: with 3, 5 and 10 items they
-# choose indices 0, 3 and 6.
-clock_a='1991-03-15 14:30:46'
-clock_b='1980-01-01 00:00:00'
-clock_c='2024-12-31 23:59:59'
-CLOCK=$clock_a
-ZONE=UTC0
-
-# run NAME STATUS STDOUT STDERR -- ARGS...: run pickone ARGS in the scratch
-# folder; REDIRECT, when set, is eval'd after its redirections (for closed or
-# full output). An empty CLOCK runs it on the real clock: libfaketime opens
-# descriptors of its own, which would fill a closed standard output.
-run() {
-    local name=$1 status=$2 out=$3 err=$4
-    shift 5
-    local actual_status preload=$faketime_library
-    [[ -n $CLOCK ]] || preload=
-    eval "TZ=\$ZONE FAKETIME=\$CLOCK LD_PRELOAD=\$preload \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
-    actual_status=$?
-    printf '%s' "$out" >expected.out
-    printf '%s' "$err" >expected.err
-    if [[ $actual_status == "$status" ]] && cmp -s expected.out actual.out && cmp -s expected.err actual.err; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $name (status $actual_status, expected $status)"
-        diff <(od -c expected.out) <(od -c actual.out) | head -8 | sed "s/^/  stdout /"
-        diff <(od -c expected.err) <(od -c actual.err) | head -8 | sed "s/^/  stderr /"
-    fi
-}
-
-usage='syntax:  pickone [-c] <args>...
-    or:  pickone [-c] -f <infile>
-
-The first form randomly selects an argument and writes it to stdout
-(if not -c) or executes it (if -c).
-
-The second form randomly selects a line from <infile> and writes it
-to stdout or executes it.  The first line of <infile> must contain
-the number of lines in the remainder of the file
-'
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The command line.
 run "no operand" 0 '' '' --
@@ -96,11 +40,6 @@ run "-c: a command that cannot be found" 0 '' '' -- -c 'nosuchcommand 2>/dev/nul
 long=$(printf 'x%.0s' {1..300})
 run "-c: a long command runs whole" 0 "$long"$'\n' '' -- -c "echo $long"
 
-# Output that cannot be written.
-REDIRECT='>/dev/full' run "stdout is full" 1 '' $'pickone: Cannot write to stdout\n' -- a
-CLOCK= REDIRECT='>&-' run "stdout is closed" 1 '' $'pickone: Cannot write to stdout\n' -- a
-CLOCK= REDIRECT='>&-' run "stdout closed, nothing to write" 0 '' '' -- ''
-
 # The file form.
 printf '3\nred\ngreen\nblue\n' >list
 printf '3\r\nred\r\ngreen\r\nblue\r\n' >list.dos
@@ -109,7 +48,6 @@ printf '3\r\necho red\r\necho green\r\necho blue\r\n' >commands.dos
 printf '10\na\nb\nc\n' >short
 printf '1\nfirst\nsecond\n' >long
 printf '' >empty
-mkdir folder
 printf '%s\n' 40000 a >wraps
 printf '%s\n' -4 a >negative
 printf '%s\n' 0x10 a >hex
@@ -127,15 +65,9 @@ run "negative count" 0 '' '' -- -f negative
 run "count 0x10" 0 '' '' -- -f hex
 run "long line yields two entries" 0 "$(printf 'y%.0s' {1..127})"$'\n' '' -- -f split
 run "CR, NUL and 0x1A" 0 $'abc\n' '' -- -f control
-run "missing file" 1 '' $'pickone: Cannot open nosuch\n' -- -f nosuch
-run "directory" 1 '' $'pickone: Cannot open folder\n' -- -f folder
-run "name spelled as given" 1 '' $'pickone: Cannot open ./a b\n' -- -f './a b'
-run "read error" 1 '' $'pickone: Cannot read /proc/self/mem\n' -- -f /proc/self/mem
 run "-cf runs the entry" 0 $'red\n' '' -- -cf commands
 run "-c -f with DOS line ends" 0 $'red\n' '' -- -c -f commands.dos -c
 run "operands after the first ignored" 0 $'red\n' '' -- -f list nosuch other
 CLOCK= REDIRECT='>&-' run "stdout closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f long
-run "list through a pipe" 0 $'red\n' '' -- -f <(printf '3\nred\ngreen\nblue\n')
 
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+finish

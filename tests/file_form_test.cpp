@@ -61,9 +61,18 @@ const PieceCase piece_cases[] = {
     {"128 characters", x128 + "\n", {x127, "x\n"}},
     {"200 characters", x200 + "\n", {x127, std::string(73, 'x') + "\n"}},
     {"skipped bytes count toward no piece", "\r" + x126 + "\0\r\n"s, {x126 + "\n"}},
-    {"0x1A at the start of a line", "2\na\n\x1A" "b\n", {"2\n", "a\n"}},
-    {"0x1A inside a line", "2\nab\x1A" "c\nd\n", {"2\n", "ab"}},
-    {"0x1A first", "\x1A" "3\na\n", {}},
+    {"0x1A at the start of a line",
+     "2\na\n\x1A"
+     "b\n",
+     {"2\n", "a\n"}},
+    {"0x1A inside a line",
+     "2\nab\x1A"
+     "c\nd\n",
+     {"2\n", "ab"}},
+    {"0x1A first",
+     "\x1A"
+     "3\na\n",
+     {}},
     {"NUL inside an entry", "1\nre\0d\n"s, {"1\n", "red\n"}},
     {"carriage return alone is dropped", "a\rb\n", {"ab\n"}},
 };
@@ -93,7 +102,8 @@ TEST(Pieces, CountLineLongerThanAPieceYieldsEntryZero)
 
 TEST(Pieces, NothingAfter0x1AIsRead)
 {
-    start("a\n\x1A" "b\n");
+    start("a\n\x1A"
+          "b\n");
     EXPECT_TRUE(read_piece());
     EXPECT_FALSE(read_piece());
     EXPECT_FALSE(read_piece());
@@ -154,11 +164,10 @@ struct CountCase {
 TEST(Count, ParsesTheCountLine)
 {
     const CountCase cases[] = {
-        {"3\n", 3},          {"12 entries\n", 12}, {"  +7\n", 7},     {"-4\n", -4},
-        {"0x10\n", 0},       {"40000\n", -25536},  {"\t 5\n", 5},     {"32767", 32767},
-        {"32768", -32768},   {"65537", 1},         {"\n", 0},         {"abc", 0},
-        {"+-3", 0},          {"--3", 0},           {" \v3", 0},       {"\r3", 0},
-        {"007", 7},          {"- 5", 0},           {"5 6", 5},        {"", 0},
+        {"3\n", 3},          {"12 entries\n", 12}, {"  +7\n", 7},    {"-4\n", -4},      {"0x10\n", 0},
+        {"40000\n", -25536}, {"\t 5\n", 5},        {"32767", 32767}, {"32768", -32768}, {"65537", 1},
+        {"\n", 0},           {"abc", 0},           {"+-3", 0},       {"--3", 0},        {" \v3", 0},
+        {"\r3", 0},          {"007", 7},           {"- 5", 0},       {"5 6", 5},        {"", 0},
     };
     for (const CountCase& c : cases)
         EXPECT_EQ(parse_count(c.piece), c.count) << '"' << c.piece << '"';

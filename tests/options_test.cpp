@@ -60,6 +60,7 @@ TEST_P(Scanner, ReturnsEachOptionInTurn)
     std::vector<std::string> storage{"pickone"};
     storage.insert(storage.end(), c.words.begin(), c.words.end());
     std::vector<char*> words;
+    words.reserve(storage.size() + 1);
     for (std::string& word : storage)
         words.push_back(word.data());
     words.push_back(nullptr);

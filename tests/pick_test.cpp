@@ -55,7 +55,8 @@ TEST(Pick, YearKeepsOnlyItsLow7Bits)
     EXPECT_EQ(year_field(2108), 0u);
     EXPECT_EQ(year_field(1979), 127u);
     EXPECT_EQ(year_field(1970), 118u);
-    EXPECT_EQ(pack_clock_stamp(local_time(2108, 6, 1, 0, 0, 0)), pack_clock_stamp(local_time(1980, 6, 1, 0, 0, 0)));
+    EXPECT_EQ(pack_clock_stamp(local_time(2108, 6, 1, 0, 0, 0)),
+              pack_clock_stamp(local_time(1980, 6, 1, 0, 0, 0)));
 }
 
 TEST(Pick, IndexStaysBelowCountAndBelow8192)

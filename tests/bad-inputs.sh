@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Inputs a script may hand pickone by mistake, or on purpose: each must end
+# in the exact output, message and status below, never in a crash, a hang or
+# a success claimed after a failure.
+#
+#   bad-inputs.sh PICKONE
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# Output that cannot be written.
+REDIRECT='>/dev/full' run "stdout is full" 1 '' $'pickone: Cannot write to stdout\n' -- a
+REDIRECT='>/dev/full' run "stdout is full, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f <(printf '1\nx\n')
+CLOCK= REDIRECT='>&-' run "stdout is closed" 1 '' $'pickone: Cannot write to stdout\n' -- a
+CLOCK= REDIRECT='>&-' run "stdout is closed, nothing to write" 0 '' '' -- ''
+printf '1\nonly\n' >one
+CLOCK= REDIRECT='>&-' run "stdout is closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f one
+REDIRECT='>/dev/full' run "stdout is full, -c" 0 '' '' -- -c true
+
+# Lists that cannot be opened or read.
+mkdir folder
+run "missing file" 1 '' $'pickone: Cannot open nosuch\n' -- -f nosuch
+run "empty name" 1 '' $'pickone: Cannot open \n' -- -f ''
+run "directory" 1 '' $'pickone: Cannot open folder\n' -- -f folder
+run "directory with -c" 1 '' $'pickone: Cannot open folder\n' -- -cf folder
+run "read error" 1 '' $'pickone: Cannot read /proc/self/mem\n' -- -f /proc/self/mem
+printf '1\nsecret\n' >unreadable
+chmod 000 unreadable
+if [[ $(id -u) != 0 ]]; then
+    run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
+elif command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$pickone"; then
+    CLOCK= AS=65534 run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
+else
+    skip "no read permission" "root reads every file, and nobody cannot reach $pickone"
+fi
+
+# Lists that are not plain files.
+run "list through a pipe" 0 $'x\n' '' -- -f <(printf '2\nx\ny\n')
+mkfifo fifo
+{ printf '3\nred\ngreen\nblue\n' >fifo & } 2>/dev/null
+run "named pipe" 0 $'red\n' '' -- -f fifo
+wait
+run "/dev/null" 0 '' '' -- -f /dev/null
+if [[ -z ${PICKONE_WRAPPER:-} ]]; then
+    truncate -s 2G sparse
+    run "2 GiB of NULs" 0 '' '' -- -f sparse
+    if [[ -x /usr/bin/time ]]; then
+        peak=$(/usr/bin/time -f %M "$pickone" -f sparse 2>&1 >/dev/null)
+        if ((peak < 16384)); then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: 2 GiB of NULs took $peak KiB"; fi
+    fi
+else
+    truncate -s 64M sparse  # the same path, at a size a checker's pace allows
+    run "64 MiB of NULs" 0 '' '' -- -f sparse
+fi
+
+# Garbage. The bytes come from a fixed linear congruential sequence, the same
+# on every machine.
+garbage() { # COUNT SEED [EXCLUDED-BYTES]: COUNT bytes
+    perl -e 'my ($n, $x, $skip) = @ARGV; my %skip = map { $_ => 1 } split /,/, $skip // "";
+             while ($n > 0) { $x = ($x * 1103515245 + 12345) % 2147483648; my $b = ($x >> 16) & 255;
+             next if $skip{$b}; print chr $b; $n-- }' "$@"
+}
+{ printf '\377'; garbage 100000 1; } >garbage
+run "binary garbage" 0 '' '' -- -f garbage
+{ printf '3\n'; garbage 1000 2 0,10,13,26; } >long-garbage
+run "garbage in one long line" 0 "$(head -c 129 long-garbage | tail -c 127)"$'\n' '' -- -f long-garbage
+{ printf '3\n'; garbage 300000 3 26; } >mixed-garbage
+run "garbage lines" 0 "$(tail -n +2 mixed-garbage | tr -d '\r\0' | head -n 1 | head -c 127 | tr -d '\n')"$'\n' '' -- -f mixed-garbage
+run "garbage operand" 0 "$(garbage 50 4 0)"$'\n' '' -- "$(garbage 50 4 0)"
+
+# Names and operands no one types.
+odd=$'a b\nc\e[31m'
+run "odd name, missing" 1 '' "pickone: Cannot open $odd"$'\n' -- -f "$odd"
+printf '1\nfound\n' >"$odd"
+run "odd name, present" 0 $'found\n' '' -- -f "$odd"
+mapfile -t many < <(seq 100000)
+run "100000 operands" 0 $'1357\n' '' -- "${many[@]}"
+big=$(head -c 100000 /dev/zero | tr '\0' 'x')
+run "a 100 kB operand" 0 "$big"$'\n' '' -- "$big"
+run "count of many digits" 0 '' '' -- -f <(printf '%s\n' 99999999999999999999 a)
+
+finish

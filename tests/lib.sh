@@ -1,0 +1,80 @@
+# Shared by the end-to-end scripts: sourced, with the binary as "$1".
+#
+# Each case runs the binary under a frozen clock (libfaketime) and a fixed TZ
+# in a scratch folder, and compares standard output, standard error and the
+# exit status byte for byte. PICKONE_WRAPPER, when set, is a command the
+# binary runs under (valgrind, for one).
+set -u
+pickone=$(realpath "${1:?usage: ${0##*/} PICKONE}")
+read -r -a wrapper <<<"${PICKONE_WRAPPER:-}"
+
+# libfaketime itself, not its wrapper: the wrapper holds a descriptor of its
+# own open, which would stand in for a closed standard output.
+faketime_library=
+for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/local/lib/faketime/libfaketime.so.1; do
+    [[ -e $candidate ]] && faketime_library=$candidate && break
+done
+[[ -n $faketime_library ]] || { echo "${0##*/}: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
+# A sanitized build would refuse to start after libfaketime.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-verify_asan_link_order=0}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+cd "$scratch" || exit 1
+
+passed=0 failed=0 skipped=0
+# The clocks of the pick's worked examples: with 3, 5 and 10 items they
+# choose indices 0, 3 and 6.
+clock_a='1991-03-15 14:30:46'
+clock_b='1980-01-01 00:00:00'
+clock_c='2024-12-31 23:59:59'
+CLOCK=$clock_a
+ZONE=UTC0
+
+usage='syntax:  pickone [-c] <args>...
+    or:  pickone [-c] -f <infile>
+
+The first form randomly selects an argument and writes it to stdout
+(if not -c) or executes it (if -c).
+
+The second form randomly selects a line from <infile> and writes it
+to stdout or executes it.  The first line of <infile> must contain
+the number of lines in the remainder of the file
+'
+
+# run NAME STATUS STDOUT STDERR -- ARGS...: run pickone ARGS in the scratch
+# folder; REDIRECT, when set, is eval'd after its redirections (for closed or
+# full output), AS runs it as another user. An empty CLOCK runs it on the
+# real clock: libfaketime opens descriptors of its own, which would fill a
+# closed standard output.
+run() {
+    local name=$1 status=$2 out=$3 err=$4
+    shift 5
+    local actual_status preload=$faketime_library
+    [[ -n $CLOCK ]] || preload=
+    local -a as=()
+    [[ -z ${AS:-} ]] || as=(setpriv --reuid="$AS" --regid="$AS" --clear-groups)
+    eval "TZ=\$ZONE FAKETIME=\$CLOCK LD_PRELOAD=\$preload \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
+    actual_status=$?
+    printf '%s' "$out" >expected.out
+    printf '%s' "$err" >expected.err
+    if [[ $actual_status == "$status" ]] && cmp -s expected.out actual.out && cmp -s expected.err actual.err; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $name (status $actual_status, expected $status)"
+        diff <(od -c expected.out) <(od -c actual.out) | head -8 | sed "s/^/  stdout /"
+        diff <(od -c expected.err) <(od -c actual.err) | head -8 | sed "s/^/  stderr /"
+    fi
+}
+
+skip() { # NAME REASON
+    skipped=$((skipped + 1))
+    echo "skipped: $1: $2"
+}
+
+finish() {
+    echo "$passed passed, $failed failed, $skipped skipped"
+    [[ $failed == 0 ]]
+}
