@@ -170,7 +170,7 @@ bool avx2_usable()
 }
 #endif
 
-const unsigned char* pass_ignored_chunks(const unsigned char* p, const unsigned char* end)
+const unsigned char* pass_ignored_chunks(const unsigned char* p, [[maybe_unused]] const unsigned char* end)
 {
 #if PICKONE_SIMD >= 2
     if (use_avx2)
