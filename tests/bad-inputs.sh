@@ -35,7 +35,8 @@ fi
 # Lists that are not plain files.
 run "list through a pipe" 0 $'x\n' '' -- -f <(printf '2\nx\ny\n')
 mkfifo fifo
-{ printf '3\nred\ngreen\nblue\n' >fifo & } 2>/dev/null
+# Bounded, so that a run that never opens the pipe cannot hang the writer.
+timeout 20 sh -c "printf '3\nred\ngreen\nblue\n' >fifo" &
 run "named pipe" 0 $'red\n' '' -- -f fifo
 wait
 run "/dev/null" 0 '' '' -- -f /dev/null

@@ -1,6 +1,8 @@
 // The piece reader and the count parser, on lists written to a temporary file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <random>
 #include <string>
@@ -17,20 +19,33 @@ namespace {
 
 using namespace std::string_literals;
 
-// Holds the bytes of one list in a temporary file the reader reads from.
+// Holds the bytes of one list in a file of this process's own (tmpfile()
+// names collide between processes under some Windows runtimes).
 std::FILE* list_file = nullptr;
+const std::string list_name = "pickone-test-" + std::to_string(getpid()) + ".list";
 
 void start(const std::string& bytes)
 {
     if (list_file != nullptr)
         std::fclose(list_file);
-    list_file = std::tmpfile();
+    list_file = std::fopen(list_name.c_str(), "w+b");
     ASSERT_NE(list_file, nullptr);
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), list_file), bytes.size());
     std::fflush(list_file);
     std::rewind(list_file);
     start_list(fileno(list_file));
 }
+
+class ListFileEnvironment : public testing::Environment {
+    void TearDown() override
+    {
+        if (list_file != nullptr)
+            std::fclose(list_file);
+        std::remove(list_name.c_str());
+    }
+};
+const testing::Environment* const list_file_environment =
+    testing::AddGlobalTestEnvironment(new ListFileEnvironment);
 
 std::vector<std::string> all_pieces(const std::string& bytes)
 {

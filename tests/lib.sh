@@ -3,10 +3,12 @@
 # Each case runs the binary under a frozen clock (libfaketime) and a fixed TZ
 # in a scratch folder, and compares standard output, standard error and the
 # exit status byte for byte. PICKONE_WRAPPER, when set, is a command the
-# binary runs under (valgrind, for one).
+# binary runs under (valgrind, or wine). PICKONE_LINE_END is the line end the
+# binary writes (CR LF on Windows); the cases below spell it "\n".
 set -u
 pickone=$(realpath "${1:?usage: ${0##*/} PICKONE}")
 read -r -a wrapper <<<"${PICKONE_WRAPPER:-}"
+line_end=${PICKONE_LINE_END:-$'\n'}
 
 # libfaketime itself, not its wrapper: the wrapper holds a descriptor of its
 # own open, which would stand in for a closed standard output.
@@ -57,8 +59,8 @@ run() {
     [[ -z ${AS:-} ]] || as=(setpriv --reuid="$AS" --regid="$AS" --clear-groups)
     eval "TZ=\$ZONE FAKETIME=\$CLOCK LD_PRELOAD=\$preload \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
     actual_status=$?
-    printf '%s' "$out" >expected.out
-    printf '%s' "$err" >expected.err
+    printf '%s' "${out//$'\n'/$line_end}" >expected.out
+    printf '%s' "${err//$'\n'/$line_end}" >expected.err
     if [[ $actual_status == "$status" ]] && cmp -s expected.out actual.out && cmp -s expected.err actual.err; then
         passed=$((passed + 1))
     else

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# End-to-end cases for pickone.exe under wine: the cases whose behaviour is
+# the same on Windows, with CR LF line ends, and the ones that are Windows'
+# own: wildcard expansion by the runtime, and -c through cmd.exe.
+#
+#   windows.sh PICKONE.EXE
+wine=$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)
+[[ -n $wine ]] || { echo "windows.sh: wine64 is needed" >&2; exit 1; }
+export WINEDEBUG=-all
+# Under a frozen clock a first wine start hangs: bring up the wineserver
+# and wine's own services on the real clock first, within bounds.
+"$(dirname "$wine")/wineserver" -p 2>/dev/null || wineserver -p 2>/dev/null || true
+timeout 300 "$wine" cmd /c exit || { echo "windows.sh: wine does not start" >&2; exit 1; }
+
+PICKONE_WRAPPER="timeout 60 $wine" PICKONE_LINE_END=$'\r\n'
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# The command line, as on every platform.
+run "no operand" 0 '' '' --
+run "-h" 1 '' "$usage" -- -h
+run "unknown option" 1 '' "Unknown option - x
+$usage" -- -xc a
+run "-- is an unknown option" 1 '' "Unknown option - -
+$usage" -- --
+run "lone - ends the options" 0 $'-c\n' '' -- - -c
+run "first clock" 0 $'red\n' '' -- red green blue
+CLOCK=$clock_b run "second clock" 0 $'d\n' '' -- a b c d e
+CLOCK=$clock_c run "third clock" 0 $'g\n' '' -- a b c d e f g h i j
+run "empty operand chosen" 0 '' '' -- ''
+run "one line feed removed" 0 $'x\n\n' '' -- $'x\n\n'
+
+# Wildcards: the runtime expands them before pickone sees its operands.
+mkdir batches
+touch batches/a.bat batches/b.bat batches/c.bat batches/notes.txt
+# Directory order is the file system's, so the three clocks that choose
+# indices 0, 1 and 2 of three must, together, choose each batch file once.
+chosen=$(for clock in "$clock_a" '1991-03-15 09:30:46' "$clock_c"; do
+    (cd batches && TZ=UTC0 FAKETIME=$clock LD_PRELOAD=$faketime_library timeout 60 "$wine" "$pickone" '*.bat')
+done | tr -d '\r' | sort | tr '\n' ' ')
+if [[ $chosen == "a.bat b.bat c.bat " ]]; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "FAIL: *.bat chooses among the three batch files: got '$chosen'"
+fi
+cd batches
+run "a pattern that names one file" 0 $'notes.txt\n' '' -- '*.txt'
+run "-f takes a pattern too" 1 '' $'pickone: Cannot open *.zzz\n' -- -f '*.zzz'
+cd ..
+
+# Running the choice through cmd.exe.
+run "-c runs echo" 0 $'hello world\n' '' -- -c 'echo hello world'
+run "-c: a failing command leaves status 0" 0 '' '' -- -c 'exit 3'
+printf '3\r\necho red\r\necho green\r\necho blue\r\n' >commands.dos
+run "-c -f on a CR LF list of commands" 0 $'red\n' '' -- -c -f commands.dos
+
+# The file form, in binary mode whatever the runtime's text handling does.
+printf '3\nred\ngreen\nblue\n' >list
+printf '3\r\nred\r\ngreen\r\nblue\r\n' >list.dos
+printf '3\n\r\0\r\0ab\0c\r\n\x1Anot read\n' >control
+mkdir folder
+run "example list" 0 $'red\n' '' -- -f list
+run "DOS line ends" 0 $'red\n' '' -- -f list.dos
+run "CR, NUL and 0x1A" 0 $'abc\n' '' -- -f control
+run "missing file" 1 '' $'pickone: Cannot open nosuch\n' -- -f nosuch
+run "directory" 1 '' $'pickone: Cannot open folder\n' -- -f folder
+REDIRECT='>/dev/full' run "stdout is full" 1 '' $'pickone: Cannot write to stdout\n' -- a
+
+finish
