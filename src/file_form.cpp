@@ -10,18 +10,6 @@
 #include "pick.h"
 #include "platform.h"
 
-// The widest compares the build can use: 2, SSE2 and AVX2 when the processor
-// has it; 1, SSE2; 0, none. The tests build each. Not AVX2 with mingw-w64,
-// whose code for it may spill 32-byte registers to a stack aligned to 16.
-#ifndef PICKONE_SIMD
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
-#define PICKONE_SIMD 2
-#elif defined(__SSE2__)
-#define PICKONE_SIMD 1
-#else
-#define PICKONE_SIMD 0
-#endif
-#endif
 #if PICKONE_SIMD >= 1
 #include <emmintrin.h>
 #endif

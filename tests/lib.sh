@@ -17,8 +17,10 @@ for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/local/lib/faketime/li
     [[ -e $candidate ]] && faketime_library=$candidate && break
 done
 [[ -n $faketime_library ]] || { echo "${0##*/}: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
-# A sanitized build would refuse to start after libfaketime.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-verify_asan_link_order=0}
+# A sanitized build would refuse to start after libfaketime, and, when its
+# allocator asks the clock as it sets up, deadlock inside libfaketime's own
+# start-up.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -57,7 +59,8 @@ run() {
     [[ -n $CLOCK ]] || preload=
     local -a as=()
     [[ -z ${AS:-} ]] || as=(setpriv --reuid="$AS" --regid="$AS" --clear-groups)
-    eval "TZ=\$ZONE FAKETIME=\$CLOCK LD_PRELOAD=\$preload \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
+    # Bounded from outside the frozen clock: a hang fails the case (status 124).
+    eval "timeout 300 env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
     actual_status=$?
     printf '%s' "${out//$'\n'/$line_end}" >expected.out
     printf '%s' "${err//$'\n'/$line_end}" >expected.err
