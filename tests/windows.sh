@@ -8,9 +8,13 @@ wine=$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)
 [[ -n $wine ]] || { echo "windows.sh: wine64 is needed" >&2; exit 1; }
 export WINEDEBUG=-all
 # Under a frozen clock a first wine start hangs: bring up the wineserver
-# and wine's own services on the real clock first, within bounds.
-"$(dirname "$wine")/wineserver" -p 2>/dev/null || wineserver -p 2>/dev/null || true
-timeout 300 "$wine" cmd /c exit || { echo "windows.sh: wine does not start" >&2; exit 1; }
+# (kept for a minute after its last client) and wine's own services on the
+# real clock first, within bounds. They outlive this script, so they must
+# not hold its output open: the test runner would wait for them.
+wineserver=$(dirname "$wine")/wineserver
+[[ -x $wineserver ]] || wineserver=wineserver
+"$wineserver" -p60 </dev/null >/dev/null 2>&1 || true
+timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || { echo "windows.sh: wine does not start" >&2; exit 1; }
 
 PICKONE_WRAPPER="timeout 60 $wine" PICKONE_LINE_END=$'\r\n'
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
