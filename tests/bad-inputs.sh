@@ -42,9 +42,12 @@ wait
 run "/dev/null" 0 '' '' -- -f /dev/null
 if [[ -z ${PICKONE_WRAPPER:-} ]]; then
     truncate -s 2G sparse
+    # One read of the 2 GiB, its peak memory measured on the way.
+    [[ ! -x /usr/bin/time ]] || wrapper=(/usr/bin/time -f %M -o peak)
     run "2 GiB of NULs" 0 '' '' -- -f sparse
-    if [[ -x /usr/bin/time ]]; then
-        peak=$(/usr/bin/time -f %M "$pickone" -f sparse 2>&1 >/dev/null)
+    wrapper=()
+    if [[ -s peak ]]; then
+        peak=$(tail -n 1 peak)
         if ((peak < 16384)); then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: 2 GiB of NULs took $peak KiB"; fi
     fi
 else

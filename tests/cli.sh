@@ -41,10 +41,8 @@ long=$(printf 'x%.0s' {1..300})
 run "-c: a long command runs whole" 0 "$long"$'\n' '' -- -c "echo $long"
 
 # The file form.
-printf '3\nred\ngreen\nblue\n' >list
-printf '3\r\nred\r\ngreen\r\nblue\r\n' >list.dos
+write_lists
 printf '3\necho red\necho green\necho blue\n' >commands
-printf '3\r\necho red\r\necho green\r\necho blue\r\n' >commands.dos
 printf '10\na\nb\nc\n' >short
 printf '1\nfirst\nsecond\n' >long
 printf '' >empty
@@ -53,7 +51,6 @@ printf '%s\n' -4 a >negative
 printf '%s\n' 0x10 a >hex
 { printf '12 entries\n'; printf '%s\n' a b c d e f g h i j k l; } >words
 { printf '3\n'; printf 'y%.0s' {1..200}; printf '\nz\n'; } >split
-printf '3\n\r\0\r\0ab\0c\r\n\x1Anot read\n' >control
 run "example list" 0 $'red\n' '' -- -f list
 run "DOS line ends" 0 $'red\n' '' -- -f list.dos
 CLOCK=$clock_c run "count above the entries" 0 '' '' -- -f short

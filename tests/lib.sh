@@ -74,6 +74,15 @@ run() {
     fi
 }
 
+# The lists more than one script reads: the example, its CR LF twin, a CR
+# LF list of commands, and one with CR, NUL and 0x1A where they matter.
+write_lists() {
+    printf '3\nred\ngreen\nblue\n' >list
+    printf '3\r\nred\r\ngreen\r\nblue\r\n' >list.dos
+    printf '3\r\necho red\r\necho green\r\necho blue\r\n' >commands.dos
+    printf '3\n\r\0\r\0ab\0c\r\n\x1Anot read\n' >control
+}
+
 skip() { # NAME REASON
     skipped=$((skipped + 1))
     echo "skipped: $1: $2"

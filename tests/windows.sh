@@ -53,15 +53,12 @@ run "-f takes a pattern too" 1 '' $'pickone: Cannot open *.zzz\n' -- -f '*.zzz'
 cd ..
 
 # Running the choice through cmd.exe.
+write_lists
 run "-c runs echo" 0 $'hello world\n' '' -- -c 'echo hello world'
 run "-c: a failing command leaves status 0" 0 '' '' -- -c 'exit 3'
-printf '3\r\necho red\r\necho green\r\necho blue\r\n' >commands.dos
 run "-c -f on a CR LF list of commands" 0 $'red\n' '' -- -c -f commands.dos
 
 # The file form, in binary mode whatever the runtime's text handling does.
-printf '3\nred\ngreen\nblue\n' >list
-printf '3\r\nred\r\ngreen\r\nblue\r\n' >list.dos
-printf '3\n\r\0\r\0ab\0c\r\n\x1Anot read\n' >control
 mkdir folder
 run "example list" 0 $'red\n' '' -- -f list
 run "DOS line ends" 0 $'red\n' '' -- -f list.dos
