@@ -16,8 +16,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The C and C++ runtimes go into the .exe: it needs no DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Every wine call is bounded: a wine that hangs must fail the test, not CI.
+# Every wine call is bounded, so that a wine that hangs fails its test, not
+# CI, and runs in the build's own prefix, which the tests' fixture creates
+# and serves (tests/wine-server.sh); ~/.wine is never touched.
 find_program(WINE64 NAMES wine64 wine PATHS /usr/lib/wine)
 if(WINE64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR timeout;120;${WINE64})
+  set(PICKONE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${PICKONE_WINE_PREFIX};WINEDEBUG=-all;timeout;120;${WINE64})
 endif()

@@ -7,14 +7,11 @@
 wine=$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)
 [[ -n $wine ]] || { echo "windows.sh: wine64 is needed" >&2; exit 1; }
 export WINEDEBUG=-all
-# Under a frozen clock a first wine start hangs: bring up the wineserver
-# (kept for a minute after its last client) and wine's own services on the
-# real clock first, within bounds. They outlive this script, so they must
-# not hold its output open: the test runner would wait for them.
-wineserver=$(dirname "$wine")/wineserver
-[[ -x $wineserver ]] || wineserver=wineserver
-"$wineserver" -p60 </dev/null >/dev/null 2>&1 || true
-timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || { echo "windows.sh: wine does not start" >&2; exit 1; }
+# The prefix and its server come from the tests' fixture (wine-server.sh),
+# started on the real clock: a wine that met a missing or stale prefix here,
+# under the frozen clock, would set it up inside a case.
+[[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]] ||
+    { echo "windows.sh: WINEPREFIX must name a prefix that wine-server.sh start has set up" >&2; exit 1; }
 
 PICKONE_WRAPPER="timeout 60 $wine" PICKONE_LINE_END=$'\r\n'
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -39,7 +36,7 @@ touch batches/a.bat batches/b.bat batches/c.bat batches/notes.txt
 # Directory order is the file system's, so the three clocks that choose
 # indices 0, 1 and 2 of three must, together, choose each batch file once.
 chosen=$(for clock in "$clock_a" '1991-03-15 09:30:46' "$clock_c"; do
-    (cd batches && TZ=UTC0 FAKETIME=$clock LD_PRELOAD=$faketime_library timeout 60 "$wine" "$pickone" '*.bat')
+    (cd batches && TZ=UTC0 FAKETIME=$clock NO_FAKE_STAT=1 LD_PRELOAD=$faketime_library timeout 60 "$wine" "$pickone" '*.bat')
 done | tr -d '\r' | sort | tr '\n' ' ')
 if [[ $chosen == "a.bat b.bat c.bat " ]]; then
     passed=$((passed + 1))

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Windows tests' wine: a prefix of the build's own and a persistent
+# server with wine's services, started before the tests and stopped after.
+#
+#   wine-server.sh start|stop PREFIX
+#
+# Both run on the real clock with every descriptor on /dev/null: the server
+# and the services outlive the command that starts them, and whatever they
+# hold open the test runner would wait on. A prefix created or updated under
+# a frozen clock would record a fake time and be updated again later, inside
+# some test.
+set -euo pipefail
+action=${1:?usage: wine-server.sh start|stop PREFIX}
+export WINEPREFIX=${2:?usage: wine-server.sh start|stop PREFIX}
+export WINEDEBUG=-all
+unset FAKETIME LD_PRELOAD
+wine=$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)
+[[ -n $wine ]] || { echo "wine-server.sh: wine64 is needed" >&2; exit 1; }
+wineserver=$(dirname "$wine")/wineserver
+[[ -x $wineserver ]] || wineserver=wineserver
+
+case $action in
+start)
+    mkdir -p "$WINEPREFIX"
+    "$wineserver" -p </dev/null >/dev/null 2>&1
+    # Creates or updates the prefix and brings the services up.
+    timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1 ||
+        { echo "wine-server.sh: wineboot failed in $WINEPREFIX" >&2; exit 1; }
+    timeout 120 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 ||
+        { echo "wine-server.sh: wine does not start in $WINEPREFIX" >&2; exit 1; }
+    echo "wine is up in $WINEPREFIX"
+    ;;
+stop)
+    "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+    # -k asks; wait until the server has gone, so that nothing outlives ctest.
+    timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
+    echo "wine is down"
+    ;;
+*)
+    echo "usage: wine-server.sh start|stop PREFIX" >&2
+    exit 2
+    ;;
+esac
