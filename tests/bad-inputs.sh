@@ -14,6 +14,10 @@ CLOCK= REDIRECT='>&-' run "stdout is closed, nothing to write" 0 '' '' -- ''
 printf '1\nonly\n' >one
 CLOCK= REDIRECT='>&-' run "stdout is closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f one
 REDIRECT='>/dev/full' run "stdout is full, -c" 0 '' '' -- -c true
+# Longer than standard output's buffer: written at once, not at the flush.
+long_choice=$(printf 'w%.0s' {1..5000})
+REDIRECT='>/dev/full' run "stdout is full, a long choice" 1 '' $'pickone: Cannot write to stdout\n' -- "$long_choice"
+CLOCK='' REDIRECT='>&-' run "stdout is closed, a long choice" 1 '' $'pickone: Cannot write to stdout\n' -- "$long_choice"
 
 # Lists that cannot be opened or read.
 mkdir folder

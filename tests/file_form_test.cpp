@@ -161,6 +161,65 @@ TEST(Pieces, SkippingAgreesWithReading)
     }
 }
 
+// A 0x1A ends the list wherever it stands: in a chunk that passing pieces
+// would otherwise take whole, with or without a line feed in it, and however
+// much of the file follows.
+TEST(Pieces, A0x1AInAPassedSpanEndsTheList)
+{
+    std::string lines;
+    for (int i = 0; i < 100; ++i)
+        lines += "ab\n";
+    for (std::size_t at = 0; at < 200; ++at) {
+        SCOPED_TRACE("0x1A at " + std::to_string(at));
+        std::string bytes = lines;
+        bytes.insert(at, 1, '\x1A');
+        const int before = static_cast<int>(at / 3 + (at % 3 != 0 ? 1 : 0));  // pieces it leaves
+        start(bytes);
+        EXPECT_TRUE(skip_pieces(before));
+        EXPECT_FALSE(read_piece());
+        start(bytes);
+        EXPECT_FALSE(skip_pieces(before + 1));
+    }
+    const std::string no_line_feed = "5\n\x1A" + std::string(63, 'x') + "\nb\nc\nd\ne\n";
+    for (int skipped = 1; skipped <= 4; ++skipped) {
+        start(no_line_feed);
+        EXPECT_TRUE(read_piece());
+        EXPECT_FALSE(skip_pieces(skipped));
+    }
+}
+
+TEST(Pieces, NothingIsReadPastA0x1AFollowedByBlocks)
+{
+    std::string rest;
+    while (rest.size() < 3 * 65536)
+        rest += "more\n";
+    const std::string bytes = "2\na\n\x1A" + rest;
+    EXPECT_EQ(all_pieces(bytes), (std::vector<std::string>{"2\n", "a\n"}));
+    start(bytes);
+    EXPECT_FALSE(skip_pieces(3));
+    EXPECT_FALSE(read_piece());
+}
+
+// Only CR and NUL are skipped: a byte next to them, wherever it falls in the
+// widest window of compares, is kept.
+TEST(Pieces, BytesBesideSkippedRunsAreKept)
+{
+    for (const char kept : {'\x01', '\x0C', '\x0E', '\x1D', '\x8D', '\xFF'}) {
+        for (std::size_t run = 0; run < 260; run += 7) {
+            SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(kept)) + " after " +
+                         std::to_string(run) + " skipped");
+            const std::string skipped = run % 2 == 0 ? std::string(run, '\0') : std::string(run, '\r');
+            const std::string bytes = "1\n" + skipped + std::string(130, kept) + skipped + "\n";
+            EXPECT_EQ(all_pieces(bytes),
+                      (std::vector<std::string>{"1\n", std::string(127, kept), std::string(3, kept) + "\n"}));
+            start(bytes);
+            EXPECT_TRUE(skip_pieces(2));
+            EXPECT_TRUE(read_piece());
+            EXPECT_EQ(std::string(line_buffer), std::string(3, kept) + "\n");
+        }
+    }
+}
+
 TEST(Pieces, LongRunsOfSkippedBytesBeforeAndInsideAPiece)
 {
     const std::string filler = std::string(300000, '\0') + std::string(300001, '\r');
@@ -183,6 +242,7 @@ TEST(Count, ParsesTheCountLine)
         {"40000\n", -25536}, {"\t 5\n", 5},        {"32767", 32767}, {"32768", -32768}, {"65537", 1},
         {"\n", 0},           {"abc", 0},           {"+-3", 0},       {"--3", 0},        {" \v3", 0},
         {"\r3", 0},          {"007", 7},           {"- 5", 0},       {"5 6", 5},        {"", 0},
+        {"9\n", 9},          {"1290", 1290},       {"/", 0},         {":", 0},
     };
     for (const CountCase& c : cases)
         EXPECT_EQ(parse_count(c.piece), c.count) << '"' << c.piece << '"';

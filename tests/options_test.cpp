@@ -45,6 +45,10 @@ const Case cases[] = {
     {"a#", {"-12"}, {{'#', "12", 2}, {-1, nullptr, 2}}, ""},
     {"a#", {"-a7x", "y"}, {{'a', nullptr, 2}, {'#', "7x", 2}, {-1, nullptr, 2}}, ""},
     {"a#", {"-#"}, {{'?', nullptr, 2}}, "Unknown option - #\n"},
+    {"a#", {"-0"}, {{'#', "0", 2}, {-1, nullptr, 2}}, ""},
+    {"a#", {"-9x"}, {{'#', "9x", 2}, {-1, nullptr, 2}}, ""},
+    {"a#", {"-/"}, {{'?', nullptr, 2}}, "Unknown option - /\n"},
+    {"a#", {"-:"}, {{'?', nullptr, 2}}, "Unknown option - :\n"},
     // Lead characters.
     {"+ab", {"+a", "-b"}, {{'a', nullptr, 2}, {-1, nullptr, 2}}, ""},
     {"+ab", {"+", "+a"}, {{-1, nullptr, 2}}, ""},
