@@ -1,10 +1,8 @@
 // pickone: choose one of the operands, or one entry of a line-list file, as a
 // fixed function of the local date and time; print it, or with -c run it.
-#include "driver.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "file_form.h"
 #include "options.h"
@@ -27,12 +25,14 @@ static const char* const usage_lines[] = {
 static void print_usage()
 {
     for (const char* const* line = usage_lines; *line != nullptr; ++line)
-        std::fputs(*line, stderr);
+        fputs(*line, stderr);
 }
 
-void emit_choice(char* text)
+// Removes one trailing line feed, then writes the text and a line end, or
+// with -c runs it as a command; an empty text is ignored.
+static void emit_choice(char* text)
 {
-    std::size_t length = std::strlen(text);
+    size_t length = strlen(text);
     if (length > 0 && text[length - 1] == '\n')
         text[--length] = '\0';
     if (length == 0)
@@ -40,11 +40,34 @@ void emit_choice(char* text)
     if (execute_flag) {
         // Neither the command's status nor a failure to start it is ours
         // to report: the run still ends with status 0.
-        const int status = std::system(text);  // NOLINT(cert-env33-c): running it is the job
+        const int status = system(text);  // NOLINT(cert-env33-c): running it is the job
         static_cast<void>(status);
         return;
     }
-    std::puts(text);  // the text and one line end
+    puts(text);  // the text and one line end
+}
+
+// The file form's choice, emitted; false after a list that cannot be opened
+// or read, which is reported.
+static bool emit_list_entry(const char* name)
+{
+    char* entry = nullptr;
+    const char* failure = nullptr;
+    switch (choose_list_entry(name, &entry)) {
+    case list_choice::chosen:
+        emit_choice(entry);
+        return true;
+    case list_choice::none:
+        return true;
+    case list_choice::cannot_open:
+        failure = "open";
+        break;
+    case list_choice::cannot_read:
+        failure = "read";
+        break;
+    }
+    fprintf(stderr, "pickone: Cannot %s %s\n", failure, name);
+    return false;
 }
 
 int main(int argc, char* argv[])
@@ -63,19 +86,21 @@ int main(int argc, char* argv[])
         }
     }
 
-    // An int, not the original's 16 bits: a Unix command line can hold far
-    // more than 32767 words.
+    // An int, not 16 bits: a Unix command line can hold far more than 32767
+    // words, and every one of them is an operand.
     const int operand_count = argc - option_index;
     char** const operands = argv + option_index;
     if (operand_count > 0) {
-        if (file_flag)
-            run_file_form(operands);
-        else
+        if (file_flag) {
+            if (!emit_list_entry(operands[0]))
+                return EXIT_FAILURE;
+        } else {
             emit_choice(operands[pick_index(operand_count)]);
+        }
     }
 
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("pickone: Cannot write to stdout\n", stderr);
+    if (fflush(stdout) != 0 || ferror(stdout) != 0) {
+        fputs("pickone: Cannot write to stdout\n", stderr);
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -1,31 +1,23 @@
-// Line-list file form: a count line, then one entry per line.
+// The line-list file form: a count line, then one entry per line.
 #ifndef PICKONE_FILE_FORM_H
 #define PICKONE_FILE_FORM_H
 
-#include <cstdint>
+#include <stdint.h>
 
-// Chooses an entry of the file named by operands[0] (later operands are
-// ignored) and hands it to emit_choice. Ends the run with status 1 when the
-// file cannot be opened or read.
-void run_file_form(char* const operands[]);
+enum class list_choice {
+    none,         // nothing to emit: no count, or the entry lies past the last
+    chosen,       // the entry is chosen
+    cannot_open,  // the name opens no file (a directory is none)
+    cannot_read,  // reading the list failed
+};
 
-// The piece reader, open to the tests. A piece is at most piece_limit
-// characters and ends after its line feed; CR and NUL are skipped, 0x1A
-// ends the list.
-constexpr int piece_limit = 127;
-extern char line_buffer[piece_limit + 1];
-
-// Starts reading the list from an open descriptor.
-void start_list(int fd);
-
-// Reads the next piece into line_buffer; false when the list has no more.
-bool read_piece();
-
-// Passes count pieces without copying them; false when the list ran out.
-bool skip_pieces(int count);
+// Chooses, by the clock, an entry of the list in the file named name. On
+// chosen, *entry is the entry's text, its line feed still on it; the file
+// is closed before this returns, whatever the outcome.
+list_choice choose_list_entry(const char* name, char** entry);
 
 // The count line: blanks and tabs, one sign, decimal digits in 16-bit
 // arithmetic that wraps; whatever follows is ignored.
-std::int16_t parse_count(const char* piece);
+int16_t parse_count(const char* piece);
 
 #endif

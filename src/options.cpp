@@ -1,7 +1,7 @@
 #include "options.h"
 
-#include <cstdio>
-#include <cstring>
+#include <stdio.h>
+#include <string.h>
 
 int option_index = 0;
 const char* option_argument = nullptr;
@@ -41,14 +41,14 @@ int next_option(int count, char* const words[], const char* letters)
     // The cursor never stands on the terminator here, so c is never 0 and
     // strchr cannot match the end of the letter string.
     int c = static_cast<unsigned char>(*option_cursor++);
-    const char* letter = std::strchr(letters, c);
+    const char* letter = strchr(letters, c);
     bool takes_argument = false;
-    if (letter == nullptr && c >= '0' && c <= '9' && std::strchr(letters, '#') != nullptr) {
+    if (letter == nullptr && c >= '0' && c <= '9' && strchr(letters, '#') != nullptr) {
         --option_cursor;  // the digits are the argument
         c = '#';
         takes_argument = true;
     } else if (letter == nullptr || c == ':' || c == '#') {
-        std::fprintf(stderr, "Unknown option - %c\n", c);
+        fprintf(stderr, "Unknown option - %c\n", c);
         return '?';
     } else {
         takes_argument = letter[1] == ':';

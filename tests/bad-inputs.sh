@@ -4,15 +4,16 @@
 # a success claimed after a failure.
 #
 #   bad-inputs.sh PICKONE
+# shellcheck source=tests/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Output that cannot be written.
 REDIRECT='>/dev/full' run "stdout is full" 1 '' $'pickone: Cannot write to stdout\n' -- a
 REDIRECT='>/dev/full' run "stdout is full, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f <(printf '1\nx\n')
-CLOCK= REDIRECT='>&-' run "stdout is closed" 1 '' $'pickone: Cannot write to stdout\n' -- a
-CLOCK= REDIRECT='>&-' run "stdout is closed, nothing to write" 0 '' '' -- ''
+CLOCK='' REDIRECT='>&-' run "stdout is closed" 1 '' $'pickone: Cannot write to stdout\n' -- a
+CLOCK='' REDIRECT='>&-' run "stdout is closed, nothing to write" 0 '' '' -- ''
 printf '1\nonly\n' >one
-CLOCK= REDIRECT='>&-' run "stdout is closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f one
+CLOCK='' REDIRECT='>&-' run "stdout is closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f one
 REDIRECT='>/dev/full' run "stdout is full, -c" 0 '' '' -- -c true
 # Longer than standard output's buffer: written at once, not at the flush.
 long_choice=$(printf 'w%.0s' {1..5000})
@@ -31,7 +32,7 @@ chmod 000 unreadable
 if [[ $(id -u) != 0 ]]; then
     run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
 elif command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$pickone"; then
-    CLOCK= AS=65534 run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
+    CLOCK='' AS=65534 run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
 else
     skip "no read permission" "root reads every file, and nobody cannot reach $pickone"
 fi
@@ -49,6 +50,7 @@ if [[ -z ${PICKONE_WRAPPER:-} ]]; then
     # One read of the 2 GiB, its peak memory measured on the way.
     [[ ! -x /usr/bin/time ]] || wrapper=(/usr/bin/time -f %M -o peak)
     run "2 GiB of NULs" 0 '' '' -- -f sparse
+    # shellcheck disable=SC2034 # read by run(), in lib.sh
     wrapper=()
     if [[ -s peak ]]; then
         peak=$(tail -n 1 peak)

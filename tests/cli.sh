@@ -3,6 +3,7 @@
 # choice, and the file form.
 #
 #   cli.sh PICKONE
+# shellcheck source=tests/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The command line.
@@ -50,7 +51,7 @@ printf '%s\n' 40000 a >wraps
 printf '%s\n' -4 a >negative
 printf '%s\n' 0x10 a >hex
 { printf '12 entries\n'; printf '%s\n' a b c d e f g h i j k l; } >words
-{ printf '3\n'; printf 'y%.0s' {1..200}; printf '\nz\n'; } >split
+{ printf '3\n'; printf 'y%.0s' {1..200}; printf '\nz\n'; } >long-line
 { printf '5\n\x1A'; printf 'x%.0s' {1..63}; printf '\nb\nc\nd\ne\n'; } >ended
 printf '%s\n' 9 a b c d e f g h i >nine
 run "example list" 0 $'red\n' '' -- -f list
@@ -62,13 +63,13 @@ run "empty file" 0 '' '' -- -f empty
 run "count that wraps" 0 '' '' -- -f wraps
 run "negative count" 0 '' '' -- -f negative
 run "count 0x10" 0 '' '' -- -f hex
-run "long line yields two entries" 0 "$(printf 'y%.0s' {1..127})"$'\n' '' -- -f split
+run "long line yields two entries" 0 "$(printf 'y%.0s' {1..127})"$'\n' '' -- -f long-line
 run "CR, NUL and 0x1A" 0 $'abc\n' '' -- -f control
 CLOCK=$clock_b run "0x1A before a whole chunk" 0 '' '' -- -f ended
 CLOCK=$clock_c run "count 9" 0 $'f\n' '' -- -f nine
 run "-cf runs the entry" 0 $'red\n' '' -- -cf commands
 run "-c -f with DOS line ends" 0 $'red\n' '' -- -c -f commands.dos -c
 run "operands after the first ignored" 0 $'red\n' '' -- -f list nosuch other
-CLOCK= REDIRECT='>&-' run "stdout closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f long
+CLOCK='' REDIRECT='>&-' run "stdout closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f long
 
 finish

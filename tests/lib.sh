@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it, and for the eval in run()
 # Shared by the end-to-end scripts: sourced, with the binary as "$1".
 #
 # Each case runs the binary under a frozen clock (libfaketime) and a fixed TZ

@@ -14,6 +14,7 @@ export WINEDEBUG=-all
     { echo "windows.sh: WINEPREFIX must name a prefix that wine-server.sh start has set up" >&2; exit 1; }
 
 PICKONE_WRAPPER="timeout 60 $wine" PICKONE_LINE_END=$'\r\n'
+# shellcheck source=tests/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The command line, as on every platform.
@@ -44,10 +45,10 @@ else
     failed=$((failed + 1))
     echo "FAIL: *.bat chooses among the three batch files: got '$chosen'"
 fi
-cd batches
+cd batches || exit 1
 run "a pattern that names one file" 0 $'notes.txt\n' '' -- '*.txt'
 run "-f takes a pattern too" 1 '' $'pickone: Cannot open *.zzz\n' -- -f '*.zzz'
-cd ..
+cd .. || exit 1
 
 # Running the choice through cmd.exe.
 write_lists

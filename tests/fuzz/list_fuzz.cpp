@@ -10,10 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver.h"
 #include "file_form.h"
-
-void emit_choice(char*) {}  // never reached: the target calls the reader directly
+#include "list_reader.h"
 
 namespace {
 
