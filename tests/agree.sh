@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Two builds of pickone must make the same choice on the real clock, with no
+# frozen clock or emulator between them and the system: the static release
+# binary against the dynamic build, say.
+#
+#   agree.sh PICKONE-A PICKONE-B
+#
+# Each case runs both within one two-second step of the clock; when the step
+# changed between them, the case is run again.
+set -u
+a=$(realpath "${1:?usage: agree.sh PICKONE-A PICKONE-B}")
+b=$(realpath "${2:?usage: agree.sh PICKONE-A PICKONE-B}")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+printf '3\nred\ngreen\nblue\n' >list
+printf '3\r\nred\r\ngreen\r\nblue\r\n' >list.dos
+seq -f 'entry %g' 0 9999 | sed '1i 10000' >long-list
+{ printf '40\n'; for i in $(seq 40); do printf 'line %d\r\n\0' "$i"; done; } >mixed
+mapfile -t many < <(seq 20000)
+
+cases=(
+    "a b"
+    "red green blue"
+    "1 2 3 4 5 6 7"
+    "$(seq -s ' ' 100)"
+    "-f list"
+    "-f list.dos"
+    "-f long-list"
+    "-f mixed"
+)
+passed=0 failed=0
+check() { # NAME ARGS...
+    local name=$1 tries out_a out_b before after
+    shift
+    for ((tries = 0; tries < 5; tries++)); do
+        before=$(($(date +%s) / 2))
+        out_a=$("$a" "$@" 2>&1; echo "status $?")
+        out_b=$("$b" "$@" 2>&1; echo "status $?")
+        after=$(($(date +%s) / 2))
+        [[ $before == "$after" ]] && break
+    done
+    if [[ $before != "$after" ]]; then
+        failed=$((failed + 1))
+        echo "FAIL: $name: the clock's step changed in every try"
+    elif [[ $out_a == "$out_b" ]]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $name: '${out_a//$'\n'/ }' against '${out_b//$'\n'/ }'"
+    fi
+}
+# Zones with odd offsets and daylight saving time, read from the zone files.
+for zone in UTC0 America/New_York Europe/Berlin Asia/Kathmandu Australia/Lord_Howe America/St_Johns; do
+    export TZ=$zone
+    for args in "${cases[@]}"; do
+        read -r -a words <<<"$args"
+        check "TZ=$zone pickone ${args:0:40}" "${words[@]}"
+    done
+    check "TZ=$zone, 20000 operands" "${many[@]}"
+done
+echo "$passed passed, $failed failed"
+[[ $failed == 0 ]]
