@@ -45,6 +45,10 @@ timeout 20 sh -c "printf '3\nred\ngreen\nblue\n' >fifo" &
 run "named pipe" 0 $'red\n' '' -- -f fifo
 wait
 run "/dev/null" 0 '' '' -- -f /dev/null
+# Past 2 GiB, a list opens on 32-bit targets too; sparse, so it costs nothing.
+printf '1\nfirst\n' >huge
+truncate -s 3G huge
+run "a list of 3 GiB" 0 $'first\n' '' -- -f huge
 if [[ -z ${PICKONE_WRAPPER:-} ]]; then
     truncate -s 2G sparse
     # One read of the 2 GiB, its peak memory measured on the way.

@@ -24,12 +24,17 @@ run "empty operand chosen" 0 '' '' -- ''
 run "operand count, not argument count" 0 $'red\n' '' -- -c -c echo\ red green blue
 CLOCK=$clock_b run "second clock" 0 $'d\n' '' -- a b c d e
 CLOCK=$clock_c run "third clock" 0 $'g\n' '' -- a b c d e f g h i j
+# Past 2038, where a 32-bit time_t ends, up to the packed clock's last year.
+CLOCK='2038-01-19 03:14:08' run "2038, a second past 32 bits" 0 $'f\n' '' -- a b c d e f g h i j
+CLOCK='2040-06-15 12:34:56' run "2040" 0 $'e\n' '' -- a b c d e f g h i j
+CLOCK='2107-12-31 23:59:58' run "2107" 0 $'g\n' '' -- a b c d e f g h i j
 CLOCK='1991-03-15 14:30:47' run "same choice within two seconds" 0 $'red\n' '' -- red green blue
 ZONE=EST5 CLOCK=669047446 FAKETIME_FMT=%s run "TZ applies" 0 $'green\n' '' -- red green blue
 ZONE=UTC0 CLOCK=669047446 FAKETIME_FMT=%s run "same instant in UTC" 0 $'red\n' '' -- red green blue
 run "one line feed removed" 0 $'x\n\n' '' -- $'x\n\n'
 run "carriage return kept" 0 $'x\r\n' '' -- $'x\r\n'
 run "lone line feed is empty" 0 '' '' -- $'\n'
+# 1 in 8192 to pass on a clock that the frozen one failed to reach.
 mapfile -t many < <(seq 40000)
 run "40000 operands" 0 $'1357\n' '' -- "${many[@]}"
 CLOCK=$clock_c run "only the first 8192 can be chosen" 0 $'5937\n' '' -- "${many[@]:0:10000}"
