@@ -1,5 +1,6 @@
 // pickone: choose one of the operands, or one entry of a line-list file, as a
 // fixed function of the local date and time; print it, or with -c run it.
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -29,34 +30,40 @@ static void print_usage()
 }
 
 // Removes one trailing line feed, then writes the text and a line end, or
-// with -c runs it as a command; an empty text is ignored.
-static void emit_choice(char* text)
+// with -c runs it as a command; an empty text is ignored. False, reported,
+// when the command is too long for the system to run whole.
+static bool emit_choice(char* text)
 {
     size_t length = strlen(text);
     if (length > 0 && text[length - 1] == '\n')
         text[--length] = '\0';
     if (length == 0)
-        return;
+        return true;
     if (execute_flag) {
         // Neither the command's status nor a failure to start it is ours
-        // to report: the run still ends with status 0.
-        const int status = system(text);  // NOLINT(cert-env33-c): running it is the job
-        static_cast<void>(status);
-        return;
+        // to report: the run still ends with status 0. But a command that
+        // does not fit (DOS's command tail holds 123 of its characters) is
+        // not run cut short, which could do something else than it says.
+        errno = 0;
+        if (system(text) == -1 && errno == E2BIG) {  // NOLINT(cert-env33-c): running it is the job
+            fputs("pickone: Command too long to run\n", stderr);
+            return false;
+        }
+        return true;
     }
     puts(text);  // the text and one line end
+    return true;
 }
 
 // The file form's choice, emitted; false after a list that cannot be opened
-// or read, which is reported.
+// or read, or a choice that cannot be run, which is reported.
 static bool emit_list_entry(const char* name)
 {
     char* entry = nullptr;
     const char* failure = nullptr;
     switch (choose_list_entry(name, &entry)) {
     case list_choice::chosen:
-        emit_choice(entry);
-        return true;
+        return emit_choice(entry);
     case list_choice::none:
         return true;
     case list_choice::cannot_open:
@@ -94,8 +101,8 @@ int main(int argc, char* argv[])
         if (file_flag) {
             if (!emit_list_entry(operands[0]))
                 return EXIT_FAILURE;
-        } else {
-            emit_choice(operands[pick_index(operand_count)]);
+        } else if (!emit_choice(operands[pick_index(operand_count)])) {
+            return EXIT_FAILURE;
         }
     }
 

@@ -4,7 +4,7 @@
 #
 #   wine-server.sh start|stop PREFIX
 #
-# Both run on the real clock with every descriptor on /dev/null: the server
+# Both run on the real clock with no descriptor of the caller's: the server
 # and the services outlive the command that starts them, and whatever they
 # hold open the test runner would wait on. A prefix created or updated under
 # a frozen clock would record a fake time and be updated again later, inside
@@ -21,14 +21,29 @@ wineserver=$(dirname "$wine")/wineserver
 
 case $action in
 start)
-    mkdir -p "$WINEPREFIX"
-    "$wineserver" -p </dev/null >/dev/null 2>&1
-    # Creates or updates the prefix and brings the services up.
-    timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1 ||
-        { echo "wine-server.sh: wineboot failed in $WINEPREFIX" >&2; exit 1; }
-    timeout 120 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 ||
-        { echo "wine-server.sh: wine does not start in $WINEPREFIX" >&2; exit 1; }
-    echo "wine is up in $WINEPREFIX"
+    # Wine's own messages go to a log beside the prefix: a file, which no
+    # one waits on, unlike the runner's pipe.
+    log=$WINEPREFIX.log
+    : >"$log"
+    fresh=
+    [[ -e $WINEPREFIX ]] || fresh=yes
+    for attempt in 1 2; do
+        mkdir -p "$WINEPREFIX"
+        "$wineserver" -p </dev/null >>"$log" 2>&1
+        # Creates or updates the prefix and brings the services up.
+        if timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
+            timeout 120 "$wine" cmd /c exit </dev/null >>"$log" 2>&1; then
+            echo "wine is up in $WINEPREFIX"
+            exit 0
+        fi
+        echo "wine-server.sh: attempt $attempt to set up $WINEPREFIX failed; its log ends:" >&2
+        tail -n 20 "$log" >&2
+        # A prefix that wine failed to make is no prefix: make it again.
+        "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+        timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
+        [[ -z $fresh ]] || rm -rf "$WINEPREFIX"
+    done
+    exit 1
     ;;
 stop)
     "$wineserver" -k </dev/null >/dev/null 2>&1 || true
