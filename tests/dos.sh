@@ -86,10 +86,10 @@ fail() {
 }
 
 # run_batch CLOCK: the cases so far, in one DOSBox started at CLOCK
-# ('YYYY-MM-DD HH:MM:SS', an even second).
+# ('YYYY-MM-DD HH:MM:SS', an even second). A batch that crossed into the
+# next step is run once more, and then fails.
 run_batch() {
-    local clock=$1 i id
-    rm -f DRIVE/C*.OUT DRIVE/C*.ERR DRIVE/C*.ST DRIVE/BEFORE.TXT DRIVE/AFTER.TXT
+    local clock=$1 i id attempt crossed
     {
         printf '@echo off\r\nRUNTEST -t BEFORE.TXT\r\n'
         for i in "${!names[@]}"; do
@@ -97,21 +97,29 @@ run_batch() {
         done
         printf 'RUNTEST -t AFTER.TXT\r\nexit\r\n'
     } >DRIVE/RUN.BAT
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC0 FAKETIME="@$clock" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        NO_FAKE_STAT=1 LD_PRELOAD=$faketime_library timeout 120 \
-        dosbox -conf dosbox.conf -c "mount c $scratch/DRIVE" -c "c:" -c "RUN.BAT" </dev/null >dosbox.log 2>&1 ||
-        fail "DOSBox at $clock ended with status $?"
     # The step of the clock: all but the last digit of the seconds, and its half.
     local step=${clock:0:18}$((${clock:18:1} / 2))
-    for id in BEFORE AFTER; do
-        local read_clock
-        read_clock=$(cat "DRIVE/$id.TXT" 2>/dev/null)
-        if [[ ${read_clock:0:18}$((${read_clock:18:1} / 2)) != "$step" ]]; then
-            fail "batch at $clock: the DOS clock read '$read_clock' $id the batch, outside its two-second step"
-            names=() statuses=() outs=() errs=() tails=()
-            return
-        fi
+    for attempt in 1 2; do
+        rm -f DRIVE/C*.OUT DRIVE/C*.ERR DRIVE/C*.ST DRIVE/BEFORE.TXT DRIVE/AFTER.TXT
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC0 FAKETIME="@$clock" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+            NO_FAKE_STAT=1 LD_PRELOAD=$faketime_library timeout 120 \
+            dosbox -conf dosbox.conf -c "mount c $scratch/DRIVE" -c "c:" -c "RUN.BAT" </dev/null >dosbox.log 2>&1 ||
+            fail "DOSBox at $clock ended with status $?"
+        crossed=
+        for id in BEFORE AFTER; do
+            local read_clock
+            read_clock=$(cat "DRIVE/$id.TXT" 2>/dev/null)
+            [[ ${read_clock:0:18}$((${read_clock:18:1} / 2)) == "$step" ]] ||
+                crossed="the DOS clock read '$read_clock' $id the batch, outside its two-second step"
+        done
+        [[ -n $crossed ]] || break
+        echo "batch at $clock, attempt $attempt: $crossed"
     done
+    if [[ -n $crossed ]]; then
+        fail "batch at $clock: $crossed"
+        names=() statuses=() outs=() errs=() tails=()
+        return
+    fi
     for i in "${!names[@]}"; do
         id=$(printf 'C%02d' "$i")
         printf '%s' "${outs[i]//$'\n'/$'\r\n'}" >expected.out
