@@ -109,8 +109,11 @@ run_batch() {
         for id in BEFORE AFTER; do
             local read_clock
             read_clock=$(cat "DRIVE/$id.TXT" 2>/dev/null)
-            [[ ${read_clock:0:18}$((${read_clock:18:1} / 2)) == "$step" ]] ||
+            if ! [[ $read_clock =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]]; then
+                crossed="the DOS clock could not be read $id the batch"
+            elif [[ ${read_clock:0:18}$((${read_clock:18:1} / 2)) != "$step" ]]; then
                 crossed="the DOS clock read '$read_clock' $id the batch, outside its two-second step"
+            fi
         done
         [[ -n $crossed ]] || break
         echo "batch at $clock, attempt $attempt: $crossed"
