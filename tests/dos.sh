@@ -12,6 +12,7 @@
 # the batch; a batch that crossed into another two-second step fails,
 # rather than be compared against the wrong clock.
 set -u
+tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 pickone=$(realpath "${1:?usage: dos.sh PICKONE.COM RUNTEST.COM}")
 runtest=$(realpath "${2:?usage: dos.sh PICKONE.COM RUNTEST.COM}")
 command -v dosbox >/dev/null || { echo "dos.sh: dosbox is needed (apt-get install dosbox)" >&2; exit 1; }
@@ -60,16 +61,8 @@ CONF
     : >WILD/C.BAT
 )
 
-usage='syntax:  pickone [-c] <args>...
-    or:  pickone [-c] -f <infile>
-
-The first form randomly selects an argument and writes it to stdout
-(if not -c) or executes it (if -c).
-
-The second form randomly selects a line from <infile> and writes it
-to stdout or executes it.  The first line of <infile> must contain
-the number of lines in the remainder of the file
-'
+usage=$(cat "$tests_dir/usage.txt"; echo .)
+usage=${usage%.}
 
 passed=0 failed=0
 names=() statuses=() outs=() errs=() tails=()

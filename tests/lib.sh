@@ -7,6 +7,7 @@
 # binary runs under (valgrind, or wine). PICKONE_LINE_END is the line end the
 # binary writes (CR LF on Windows); the cases below spell it "\n".
 set -u
+tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 pickone=$(realpath "${1:?usage: ${0##*/} PICKONE}")
 read -r -a wrapper <<<"${PICKONE_WRAPPER:-}"
 line_end=${PICKONE_LINE_END:-$'\n'}
@@ -44,16 +45,9 @@ clock_c='2024-12-31 23:59:59'
 CLOCK=$clock_a
 ZONE=UTC0
 
-usage='syntax:  pickone [-c] <args>...
-    or:  pickone [-c] -f <infile>
-
-The first form randomly selects an argument and writes it to stdout
-(if not -c) or executes it (if -c).
-
-The second form randomly selects a line from <infile> and writes it
-to stdout or executes it.  The first line of <infile> must contain
-the number of lines in the remainder of the file
-'
+# The usage text, as pickone writes it (a line end ends it).
+usage=$(cat "$tests_dir/usage.txt"; echo .)
+usage=${usage%.}
 
 # run NAME STATUS STDOUT STDERR -- ARGS...: run pickone ARGS in the scratch
 # folder; REDIRECT, when set, is eval'd after its redirections (for closed or
