@@ -61,9 +61,12 @@ run() {
     [[ -n $CLOCK ]] || preload=
     local -a as=()
     [[ -z ${AS:-} ]] || as=(setpriv --reuid="$AS" --regid="$AS" --clear-groups)
-    # Bounded from outside the frozen clock: a hang fails the case (status 124).
-    eval "timeout 300 env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
+    # Bounded from outside the frozen clock: a hang fails the case (status
+    # 124). The sh notes the process id that libfaketime will run in.
+    rm -f run.pid
+    eval "timeout 300 sh -c 'echo \$\$ >run.pid; exec \"\$@\"' sh env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
     actual_status=$?
+    forget_clock "$(cat run.pid 2>/dev/null)"
     printf '%s' "${out//$'\n'/$line_end}" >expected.out
     printf '%s' "${err//$'\n'/$line_end}" >expected.err
     if [[ $actual_status == "$status" ]] && cmp -s expected.out actual.out && cmp -s expected.err actual.err; then
@@ -83,6 +86,13 @@ write_lists() {
     printf '3\r\nred\r\ngreen\r\nblue\r\n' >list.dos
     printf '3\r\necho red\r\necho green\r\necho blue\r\n' >commands.dos
     printf '3\n\r\0\r\0ab\0c\r\n\x1Anot read\n' >control
+}
+
+# libfaketime, run under an emulator, leaves its shared clock in /dev/shm,
+# named after the process: remove those of the processes this script ran.
+forget_clock() { # PID
+    [[ -n $1 ]] && rm -f "/dev/shm/faketime_shm_$1" "/dev/shm/sem.faketime_sem_$1"
+    return 0
 }
 
 skip() { # NAME REASON
