@@ -22,5 +22,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(WINE64 NAMES wine64 wine PATHS /usr/lib/wine)
 if(WINE64)
   set(PICKONE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${PICKONE_WINE_PREFIX};WINEDEBUG=-all;timeout;120;${WINE64})
+  # Wine's errors, and nothing else, reach the test's output.
+  set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${PICKONE_WINE_PREFIX};WINEDEBUG=-all,err+all;timeout;120;${WINE64})
 endif()
