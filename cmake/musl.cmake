@@ -6,21 +6,24 @@
 #
 # pickone needs only the C library: its sources include C headers alone, so
 # they compile against musl's headers with no C++ library in front of them,
-# and link with the C driver.
+# and link with musl's own C driver.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_CXX_COMPILER g++)
 
-find_file(PICKONE_MUSL_SPECS musl-gcc.specs PATHS /usr/lib/x86_64-linux-musl /usr/local/musl/lib NO_DEFAULT_PATH)
-if(NOT PICKONE_MUSL_SPECS)
-  message(FATAL_ERROR "musl-gcc.specs not found: install musl-tools")
+find_path(PICKONE_MUSL_INCLUDE stdio.h PATHS /usr/include/x86_64-linux-musl /usr/local/musl/include NO_DEFAULT_PATH)
+find_program(PICKONE_MUSL_GCC musl-gcc)
+if(NOT PICKONE_MUSL_INCLUDE OR NOT PICKONE_MUSL_GCC)
+  message(FATAL_ERROR "musl's headers or musl-gcc not found: install musl-tools")
 endif()
-# The specs put musl's headers and start files in place of glibc's, and
-# leave out libstdc++'s headers.
-set(CMAKE_CXX_FLAGS_INIT "-specs=${PICKONE_MUSL_SPECS}")
+# musl's headers in place of glibc's, and the compiler's own freestanding
+# ones (stdint.h, stddef.h, the vector intrinsics); none of libstdc++'s.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include OUTPUT_VARIABLE gcc_include
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(CMAKE_CXX_FLAGS_INIT "-nostdinc -isystem ${PICKONE_MUSL_INCLUDE} -isystem ${gcc_include}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "gcc <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
+    "${PICKONE_MUSL_GCC} <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
 
 # Debian has no C++ runtime for musl, so GoogleTest cannot be built here:
 # the unit tests run on the glibc builds, and this one end to end.
