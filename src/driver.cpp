@@ -44,7 +44,6 @@ static bool emit_choice(char* text)
         // to report: the run still ends with status 0. But a command that
         // does not fit (DOS's command tail holds 123 of its characters) is
         // not run cut short, which could do something else than it says.
-        errno = 0;
         if (system(text) == -1 && errno == E2BIG) {  // NOLINT(cert-env33-c): running it is the job
             fputs("pickone: Command too long to run\n", stderr);
             return false;

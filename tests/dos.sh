@@ -16,11 +16,8 @@ tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 pickone=$(realpath "${1:?usage: dos.sh PICKONE.COM RUNTEST.COM}")
 runtest=$(realpath "${2:?usage: dos.sh PICKONE.COM RUNTEST.COM}")
 command -v dosbox >/dev/null || { echo "dos.sh: dosbox is needed (apt-get install dosbox)" >&2; exit 1; }
-faketime_library=
-for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/local/lib/faketime/libfaketime.so.1; do
-    [[ -e $candidate ]] && faketime_library=$candidate && break
-done
-[[ -n $faketime_library ]] || { echo "dos.sh: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
+# shellcheck source=tests/faketime.sh
+source "$tests_dir/faketime.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -95,7 +92,7 @@ run_batch() {
     for attempt in 1 2; do
         rm -f DRIVE/C*.OUT DRIVE/C*.ERR DRIVE/C*.ST DRIVE/BEFORE.TXT DRIVE/AFTER.TXT
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC0 FAKETIME="@$clock" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-            NO_FAKE_STAT=1 LD_PRELOAD=$faketime_library timeout 120 \
+            LD_PRELOAD=$faketime_library timeout 120 \
             dosbox -conf dosbox.conf -c "mount c $scratch/DRIVE" -c "c:" -c "RUN.BAT" </dev/null >dosbox.log 2>&1 ||
             fail "DOSBox at $clock ended with status $?"
         crossed=

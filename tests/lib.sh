@@ -12,20 +12,8 @@ pickone=$(realpath "${1:?usage: ${0##*/} PICKONE}")
 read -r -a wrapper <<<"${PICKONE_WRAPPER:-}"
 line_end=${PICKONE_LINE_END:-$'\n'}
 
-# libfaketime itself, not its wrapper: the wrapper holds a descriptor of its
-# own open, which would stand in for a closed standard output.
-faketime_library=
-for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/local/lib/faketime/libfaketime.so.1; do
-    [[ -e $candidate ]] && faketime_library=$candidate && break
-done
-[[ -n $faketime_library ]] || { echo "${0##*/}: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
-# File times stay real under the frozen clock (NO_FAKE_STAT): pickone reads
-# none, and a wine that saw fake ones would update its prefix inside a case.
-export NO_FAKE_STAT=1
-if [[ $(FAKETIME='1991-03-15 14:30:46' LD_PRELOAD=$faketime_library date -r / +%s) == 669047446 ]]; then
-    echo "${0##*/}: $faketime_library fakes file times despite NO_FAKE_STAT=1" >&2
-    exit 1
-fi
+# shellcheck source=tests/faketime.sh
+source "$tests_dir/faketime.sh"
 # A sanitized build would refuse to start after libfaketime, and, when its
 # allocator asks the clock as it sets up, deadlock inside libfaketime's own
 # start-up.

@@ -37,7 +37,7 @@ touch batches/a.bat batches/b.bat batches/c.bat batches/notes.txt
 # Directory order is the file system's, so the three clocks that choose
 # indices 0, 1 and 2 of three must, together, choose each batch file once.
 chosen=$(for clock in "$clock_a" '1991-03-15 09:30:46' "$clock_c"; do
-    (cd batches && TZ=UTC0 FAKETIME=$clock NO_FAKE_STAT=1 LD_PRELOAD=$faketime_library timeout 60 "$wine" "$pickone" '*.bat')
+    (cd batches && TZ=UTC0 FAKETIME=$clock LD_PRELOAD=$faketime_library timeout 60 "$wine" "$pickone" '*.bat')
 done | tr -d '\r' | sort | tr '\n' ' ')
 if [[ $chosen == "a.bat b.bat c.bat " ]]; then
     passed=$((passed + 1))

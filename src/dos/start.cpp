@@ -4,6 +4,7 @@
 // runs main and exits with its status.
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -47,9 +48,7 @@ size_t names_used = 0;
 
 [[noreturn]] void too_many()
 {
-    static const char message[] = "pickone: Too many file names\r\n";
-    dos_registers r{0x4000, 2, sizeof message - 1, offset_of(message), 0, 0, false};
-    int21(r);
+    fputs("pickone: Too many file names\n", stderr);
     exit(EXIT_FAILURE);
 }
 

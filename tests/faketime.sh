@@ -1,0 +1,17 @@
+# shellcheck shell=bash disable=SC2034 # faketime_library is for the scripts that source it
+# Sourced by whatever runs pickone under a frozen clock: sets
+# faketime_library to libfaketime itself, not its wrapper (the wrapper holds
+# a descriptor of its own open, which would stand in for a closed standard
+# output, and leaves semaphores behind), and keeps file times real.
+faketime_library=
+for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/local/lib/faketime/libfaketime.so.1; do
+    [[ -e $candidate ]] && faketime_library=$candidate && break
+done
+[[ -n $faketime_library ]] || { echo "${0##*/}: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
+# File times stay real under the frozen clock (NO_FAKE_STAT): pickone reads
+# none, and a wine that saw fake ones would update its prefix inside a case.
+export NO_FAKE_STAT=1
+if [[ $(FAKETIME='1991-03-15 14:30:46' LD_PRELOAD=$faketime_library date -r / +%s) == 669047446 ]]; then
+    echo "${0##*/}: $faketime_library fakes file times despite NO_FAKE_STAT=1" >&2
+    exit 1
+fi
