@@ -1,29 +1,51 @@
-# The release build: one static executable against musl (Debian's
-# musl-tools), with no program interpreter and no library to load, because
-# pickone's start-up is its speed.
+# The release build: one static executable against musl, with no program
+# interpreter and no library to load, because pickone's start-up is its
+# speed. Included as it is, it builds for x86_64:
 #
 #   cmake --preset release && cmake --build --preset release
 #
+# cmake/musl-<machine>.cmake set PICKONE_MUSL_MACHINE and include this file
+# for the other machines (aarch64, s390x, i686, armhf, ppc64le), with Debian's
+# g++-<triple> cross compiler and musl-dev:<arch>.
+#
 # pickone needs only the C library: its sources include C headers alone, so
 # they compile against musl's headers with no C++ library in front of them,
-# and link with musl's own C driver.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_CXX_COMPILER g++)
+# and link through musl's gcc specs.
+if(NOT PICKONE_MUSL_MACHINE)
+  set(PICKONE_MUSL_MACHINE x86_64)
+endif()
+# machine: processor, GNU triple, musl's triple, qemu-user's name.
+set(pickone_musl_x86_64 x86_64 x86_64-linux-gnu x86_64-linux-musl qemu-x86_64)
+set(pickone_musl_aarch64 aarch64 aarch64-linux-gnu aarch64-linux-musl qemu-aarch64)
+set(pickone_musl_s390x s390x s390x-linux-gnu s390x-linux-musl qemu-s390x)
+set(pickone_musl_i686 i686 i686-linux-gnu i386-linux-musl qemu-i386)
+set(pickone_musl_armhf armv7l arm-linux-gnueabihf arm-linux-musleabihf qemu-arm)
+set(pickone_musl_ppc64le ppc64le powerpc64le-linux-gnu powerpc64le-linux-musl qemu-ppc64le)
+if(NOT DEFINED pickone_musl_${PICKONE_MUSL_MACHINE})
+  message(FATAL_ERROR "PICKONE_MUSL_MACHINE: no machine ${PICKONE_MUSL_MACHINE}")
+endif()
+list(GET pickone_musl_${PICKONE_MUSL_MACHINE} 0 CMAKE_SYSTEM_PROCESSOR)
+list(GET pickone_musl_${PICKONE_MUSL_MACHINE} 1 gnu_triple)
+list(GET pickone_musl_${PICKONE_MUSL_MACHINE} 2 musl_triple)
+list(GET pickone_musl_${PICKONE_MUSL_MACHINE} 3 qemu_name)
 
-find_path(PICKONE_MUSL_INCLUDE stdio.h PATHS /usr/include/x86_64-linux-musl /usr/local/musl/include NO_DEFAULT_PATH)
-find_program(PICKONE_MUSL_GCC musl-gcc)
-if(NOT PICKONE_MUSL_INCLUDE OR NOT PICKONE_MUSL_GCC)
-  message(FATAL_ERROR "musl's headers or musl-gcc not found: install musl-tools")
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_CXX_COMPILER ${gnu_triple}-g++)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+
+set(musl_specs /usr/lib/${musl_triple}/musl-gcc.specs)
+if(NOT EXISTS ${musl_specs} OR NOT EXISTS /usr/include/${musl_triple}/stdio.h)
+  message(FATAL_ERROR "musl for ${PICKONE_MUSL_MACHINE} not found: install musl-dev:<arch> (and musl-tools)")
 endif()
 # musl's headers in place of glibc's, and the compiler's own freestanding
 # ones (stdint.h, stddef.h, the vector intrinsics); none of libstdc++'s.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include OUTPUT_VARIABLE gcc_include
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(CMAKE_CXX_FLAGS_INIT "-nostdinc -isystem ${PICKONE_MUSL_INCLUDE} -isystem ${gcc_include}")
+set(CMAKE_CXX_FLAGS_INIT "-nostdinc -isystem /usr/include/${musl_triple} -isystem ${gcc_include}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The C driver links: musl's crt files, libc.a and libgcc, and no C++ runtime.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "${PICKONE_MUSL_GCC} <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
+    "${gnu_triple}-gcc -specs ${musl_specs} <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
 
 # Debian has no C++ runtime for musl, so GoogleTest cannot be built here:
 # the unit tests run on the glibc builds, and this one end to end.
@@ -31,8 +53,12 @@ set(PICKONE_UNIT_TESTS OFF CACHE BOOL "Build the unit tests (GoogleTest)")
 
 # A static binary takes no preloaded library; under qemu-user the clock
 # calls go through the emulator's own C library, where the tests' frozen
-# clock (libfaketime) is preloaded.
-find_program(PICKONE_QEMU qemu-x86_64)
+# clock (libfaketime) is preloaded. i686 runs on a Pentium II: its baseline
+# has no SSE2, and neither may the binary.
+find_program(PICKONE_QEMU ${qemu_name})
 if(PICKONE_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PICKONE_QEMU})
+  if(PICKONE_MUSL_MACHINE STREQUAL i686)
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu pentium2)
+  endif()
 endif()
