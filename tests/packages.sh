@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Checks what scripts/package wrote: the checksums, lintian, the files of the
-# amd64 .deb where they belong and its binary running, and the x86_64
-# archive's binary static and running.
+# Checks what scripts/package wrote: every artifact and its checksum;
+# lintian and rpmlint; each Linux executable static against musl, small,
+# and running under its machine's qemu; the packages' and archives' files
+# where they belong; the RPM installed into a scratch rpm database and
+# erased without a trace; the Windows and DOS zips as their systems read
+# them.
 #
 #   packages.sh DIST
 set -u
+here=$(realpath "$(dirname "$0")")
 dist=$(realpath "${1:?usage: packages.sh DIST}")
-version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 passed=0 failed=0
@@ -22,34 +26,129 @@ check() { # NAME COMMAND...
     fi
 }
 
-check "nine artifacts and their checksums" bash -c "cd '$dist' && [[ \$(wc -l <SHA256SUMS) == 9 ]] && sha256sum -c --quiet SHA256SUMS"
-# lintian's own exit status passes warnings; no line at all is clean.
-check "lintian: no error, no warning" bash -c "lintian '$dist/pickone_${version}_amd64.deb' 2>&1 |
-    grep -v 'running with root privileges' | grep -E '^[EW]:' && exit 1 || exit 0"
+# machine, Debian's and RPM's architecture, qemu-user's name.
+machines=(
+    "x86_64 amd64 x86_64 qemu-x86_64"
+    "aarch64 arm64 aarch64 qemu-aarch64"
+    "s390x s390x s390x qemu-s390x"
+    "i686 i386 i686 qemu-i386"
+    "armhf armhf armv7hl qemu-arm"
+    "ppc64le ppc64el ppc64le qemu-ppc64le"
+)
 
-deb=$scratch/deb
-dpkg-deb -x "$dist/pickone_${version}_amd64.deb" "$deb"
+expected=("pickone-$version.tar.gz" "pickone-$version-1.src.rpm" "pickone-$version-windows-x86_64.zip"
+    "pickone-$version-dos.zip")
+for row in "${machines[@]}"; do
+    read -r machine deb_arch rpm_arch _ <<<"$row"
+    expected+=("pickone-$version-$machine-linux.tar.gz" "pickone_${version}_$deb_arch.deb"
+        "pickone-$version-1.$rpm_arch.rpm")
+done
+check "every artifact, and each in SHA256SUMS" bash -c "cd '$dist' && sha256sum -c --strict --quiet SHA256SUMS &&
+    diff <(printf '%s\n' ${expected[*]} SHA256SUMS | sort) <(ls | sort)"
+
+# lintian's own exit status passes warnings; no line at all is clean.
+for deb in "$dist"/*.deb; do
+    check "lintian --pedantic $(basename "$deb"): no error, no warning" bash -c "lintian --pedantic '$deb' 2>&1 |
+        grep -v 'running with root privileges' | grep -E '^[EW]:' && exit 1 || exit 0"
+done
+# rpmlint with the RPM systems' settings. The errors allowed are what
+# Fedora's guidelines do without (Group, Packager) and the signature, which
+# needs a key that a release manager holds.
+for rpm in "$dist"/*.rpm; do
+    rc=(-r "$here/../packaging/pickone.rpmlintrc")
+    [[ $rpm == *.src.rpm ]] && rc=()
+    check "rpmlint $(basename "$rpm"): no error but the allowed ones" bash -c "rpmlint -c '$here/../packaging/rpmlint.toml' \
+        ${rc[*]} '$rpm' 2>&1 | grep -E '^pickone[^ ]*: (E: |W: no-url-tag)' |
+        grep -vE ': E: (no-signature|no-packager-tag|no-group-tag)\$' && exit 1 || exit 0"
+done
+
+# Each machine's executable, from its archive, its .deb and its RPM.
+executable_ok() { # BINARY QEMU
+    ! LC_ALL=C readelf -lW "$1" | grep -q INTERP || { echo "has a program interpreter"; return 1; }
+    ! LC_ALL=C readelf -dW "$1" 2>/dev/null | grep -q NEEDED || { echo "needs a library"; return 1; }
+    ! grep -q GLIBC "$1" || { echo "holds glibc"; return 1; }
+    local size
+    size=$(stat -c %s "$1")
+    ((size <= 100 * 1024)) || { echo "$size bytes"; return 1; }
+    [[ $("$2" "$1" only) == only ]] || { echo "did not print its operand"; return 1; }
+}
+for row in "${machines[@]}"; do
+    read -r machine deb_arch rpm_arch qemu <<<"$row"
+    name=pickone-$version-$machine-linux
+    tar -xzf "$dist/$name.tar.gz" -C "$scratch"
+    check "$machine archive: static against musl, at most 100 KB, runs" executable_ok "$scratch/$name/pickone" "$qemu"
+    for file in pickone.1 completions/pickone.bash completions/_pickone completions/pickone.fish README LICENSE \
+        COPYRIGHT.musl; do
+        check "$machine archive holds $file" test -s "$scratch/$name/$file"
+    done
+    check "$machine archive: its README names its machine and how to install" bash -c "
+        grep -q '^This archive runs on ' '$scratch/$name/README' && grep -q 'install -Dm755 pickone' '$scratch/$name/README'"
+    mkdir -p "$scratch/deb-$deb_arch" "$scratch/rpm-$rpm_arch"
+    dpkg-deb -x "$dist/pickone_${version}_$deb_arch.deb" "$scratch/deb-$deb_arch"
+    check "$deb_arch .deb: static against musl, at most 100 KB, runs" executable_ok \
+        "$scratch/deb-$deb_arch/usr/bin/pickone" "$qemu"
+    check "$deb_arch .deb: no dependency, on the C library or else" bash -c "
+        [[ -z \$(dpkg-deb -f '$dist/pickone_${version}_$deb_arch.deb' Depends Pre-Depends) ]]"
+    (cd "$scratch/rpm-$rpm_arch" && rpm2cpio "$dist/pickone-$version-1.$rpm_arch.rpm" | cpio -idm --quiet)
+    check "$rpm_arch .rpm: static against musl, at most 100 KB, runs" executable_ok \
+        "$scratch/rpm-$rpm_arch/usr/bin/pickone" "$qemu"
+    check "$rpm_arch .rpm: no dependency but rpm's own" bash -c "
+        ! rpm -qpR '$dist/pickone-$version-1.$rpm_arch.rpm' 2>/dev/null | grep -v '^rpmlib('"
+done
+
+deb=$scratch/deb-amd64
 for file in usr/bin/pickone usr/share/man/man1/pickone.1.gz usr/share/doc/pickone/copyright \
     usr/share/doc/pickone/changelog.Debian.gz usr/share/bash-completion/completions/pickone \
     usr/share/zsh/vendor-completions/_pickone usr/share/fish/vendor_completions.d/pickone.fish; do
     check ".deb holds $file" test -s "$deb/$file"
 done
-check ".deb: the binary runs" bash -c "[[ \$('$deb/usr/bin/pickone' only) == only ]]"
 check ".deb: the man page has no time stamp" bash -c "[[ \$(od -An -tu4 -j4 -N4 '$deb/usr/share/man/man1/pickone.1.gz') -eq 0 ]]"
-check ".deb: Depends computed" bash -c "dpkg-deb -f '$dist/pickone_${version}_amd64.deb' Depends | grep -q '^libc6 (>= '"
-check "arm64 .deb: Depends computed" bash -c "dpkg-deb -f '$dist/pickone_${version}_arm64.deb' Depends | grep -q '^libc6 (>= '"
+check ".deb: its copyright names musl and its licence" bash -c "
+    grep -q '^Files: musl/\\*' '$deb/usr/share/doc/pickone/copyright' &&
+    grep -q 'Rich Felker' '$deb/usr/share/doc/pickone/copyright' && grep -q '^License: MIT' '$deb/usr/share/doc/pickone/copyright'"
 
-tar -xzf "$dist/pickone-$version-x86_64-linux.tar.gz" -C "$scratch"
-archive=$scratch/pickone-$version-x86_64-linux
-check "x86_64 archive: static" bash -c "! LC_ALL=C readelf -lW '$archive/pickone' | grep -q INTERP &&
-    ! LC_ALL=C readelf -dW '$archive/pickone' 2>/dev/null | grep -q NEEDED"
-check "x86_64 archive: the binary runs" bash -c "[[ \$('$archive/pickone' only) == only ]]"
-for file in pickone.1 completions/pickone.bash completions/_pickone completions/pickone.fish README.md LICENSE; do
-    check "x86_64 archive holds $file" test -s "$archive/$file"
-done
-check "rpm: its files" bash -c "rpm -qlp '$dist/pickone-$version-1.x86_64.rpm' 2>/dev/null | grep -qx /usr/bin/pickone"
-check "Windows zip: CR LF texts" bash -c "cd '$scratch' && unzip -q '$dist/pickone-$version-windows-x86_64.zip' &&
-    [[ -s pickone-$version-windows-x86_64/pickone.exe ]] && head -c 200 pickone-$version-windows-x86_64/README.txt | grep -q \$'\r\$'"
+# The RPM into a scratch root and out again: no path of its own left.
+rpm_root=$scratch/rpm-root
+rpm_file=$dist/pickone-$version-1.x86_64.rpm
+check "rpm: its header names the source RPM there is" bash -c "
+    [[ \$(rpm -qp --qf '%{SOURCERPM}' '$rpm_file') == pickone-$version-1.src.rpm ]]"
+check "rpm: a URL and a changelog" bash -c "[[ -n \$(rpm -qp --qf '%{URL}' '$rpm_file') ]] &&
+    rpm -qp --changelog '$rpm_file' | grep -q '$version-1'"
+check "rpm: installs into a scratch root" bash -c "rpm --root '$rpm_root' --initdb &&
+    rpm --root '$rpm_root' -i --nodeps '$rpm_file' && [[ \$('$rpm_root/usr/bin/pickone' only) == only ]] &&
+    test -s '$rpm_root/usr/share/licenses/pickone/LICENSE' && test -s '$rpm_root/usr/share/man/man1/pickone.1.gz' &&
+    test -s '$rpm_root/usr/share/zsh/site-functions/_pickone'"
+check "rpm: owns its folders" bash -c "rpm --root '$rpm_root' -qf /usr/share/doc/pickone /usr/share/licenses/pickone"
+rpm -qlp "$rpm_file" 2>/dev/null >"$scratch/rpm-paths"
+check "rpm: erased, no path of its own left" bash -c "rpm --root '$rpm_root' -e pickone &&
+    status=0 && while read -r path; do
+        if [[ -e '$rpm_root'\$path ]]; then echo \"left: \$path\"; status=1; fi
+    done <'$scratch/rpm-paths' && exit \$status"
+
+check "Windows zip: pickone.exe, CR LF texts, mingw-w64's notice" bash -c "cd '$scratch' &&
+    unzip -q '$dist/pickone-$version-windows-x86_64.zip' && dir=pickone-$version-windows-x86_64 &&
+    [[ -s \$dir/pickone.exe && -s \$dir/LICENSE.txt ]] && grep -q 'mingw-w64' \$dir/MINGW-W64.txt &&
+    ! grep -qv \$'\r\$' \$dir/README.txt \$dir/LICENSE.txt \$dir/MINGW-W64.txt"
+
+# DOS: FreeDOS's layout, names upper-case 8.3, texts CR LF in 80 columns.
+dos=$scratch/dos
+mkdir -p "$dos"
+(cd "$dos" && unzip -q "$dist/pickone-$version-dos.zip")
+check "DOS zip: FreeDOS's layout" bash -c "cd '$dos' && diff <(find . -type f | sort) - <<'LAYOUT'
+./APPINFO/PICKONE.LSM
+./BIN/PICKONE.COM
+./DOC/PICKONE/LICENSE.TXT
+./DOC/PICKONE/README.TXT
+LAYOUT"
+check "DOS zip: every name upper-case 8.3" bash -c "cd '$dos' && ! find . -mindepth 1 | sed 's|.*/||' |
+    grep -vE '^[A-Z0-9_-]{1,8}(\\.[A-Z0-9_-]{1,3})?\$'"
+check "DOS zip: texts CR LF, at most 80 columns" bash -c "cd '$dos' && for text in APPINFO/PICKONE.LSM DOC/PICKONE/*.TXT; do
+    ! grep -qv \$'\r\$' \$text && ! tr -d '\r' <\$text | grep -q '.\\{81\\}' || { echo \$text; exit 1; }; done"
+check "DOS zip: an LSM record with its fields" bash -c "tr -d '\r' <'$dos/APPINFO/PICKONE.LSM' >'$scratch/lsm' &&
+    [[ \$(head -n 1 '$scratch/lsm') == Begin3 && \$(tail -n 1 '$scratch/lsm') == End ]] &&
+    for field in Title Version Entered-date Description Keywords Author Maintained-by Primary-site Platforms \
+        Copying-policy; do grep -q \"^\$field: \" '$scratch/lsm' || { echo \"no \$field\"; exit 1; }; done &&
+    grep -q '^Version: *$version\$' '$scratch/lsm'"
 
 echo "$passed passed, $failed failed"
 [[ $failed == 0 ]]

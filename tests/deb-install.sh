@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The amd64 .deb installed as a user would, with apt-get, into minimal
+# systems of Debian releases old and new; both forms run there; then it is
+# purged, and not one of its files may be left behind.
+#
+#   deb-install.sh DEB CHROOTS [SUITE...]
+#
+# Each release's system is made once with debootstrap --variant=minbase
+# and kept in CHROOTS/SUITE for the next run. The default suites are the
+# current release and the oldest one Debian's archive still serves.
+set -u
+deb=$(realpath "${1:?usage: deb-install.sh DEB CHROOTS [SUITE...]}")
+chroots=${2:?usage: deb-install.sh DEB CHROOTS [SUITE...]}
+shift 2
+suites=("$@")
+((${#suites[@]})) || suites=(trixie bullseye)
+mirror=${PICKONE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+mkdir -p "$chroots"
+passed=0 failed=0
+check() { # NAME COMMAND...
+    local name=$1
+    shift
+    if "$@" >"$chroots/check.out" 2>&1; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $name"
+        sed 's/^/  /' "$chroots/check.out" | tail -n 20
+    fi
+}
+
+for suite in "${suites[@]}"; do
+    root=$chroots/$suite
+    if [[ ! -e $root/.made ]]; then
+        rm -rf "$root"
+        started=$SECONDS
+        if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$chroots/$suite.log" 2>&1; then
+            failed=$((failed + 1))
+            echo "FAIL: $suite: debootstrap"
+            tail -n 20 "$chroots/$suite.log"
+            continue
+        fi
+        touch "$root/.made"
+        echo "$suite: made in $((SECONDS - started)) s"
+    fi
+    in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C TZ=UTC "$@"; }
+    # A run that died halfway may have left it installed.
+    in_root dpkg --purge pickone >/dev/null 2>&1
+    cp "$deb" "$root/tmp/pickone.deb"
+    printf '3\r\nred\r\ngreen\r\nblue\r\n' >"$root/tmp/colours"
+    check "$suite: apt-get install ./pickone.deb" in_root apt-get install -y -q /tmp/pickone.deb
+    check "$suite: the argument form" bash -c "[[ \$(chroot '$root' /usr/bin/pickone only) == only ]]"
+    check "$suite: the file form" bash -c "[[ \$(chroot '$root' /usr/bin/pickone -f /tmp/colours) =~ ^(red|green|blue)\$ ]]"
+    check "$suite: the man page is where man looks" test -s "$root/usr/share/man/man1/pickone.1.gz"
+    in_root dpkg-query -L pickone >"$chroots/$suite.files" 2>/dev/null
+    check "$suite: apt-get purge" in_root apt-get purge -y -q pickone
+    # Every file the package listed is gone, and so is every folder that
+    # nothing else fills.
+    check "$suite: nothing left behind" bash -c "
+        status=0
+        while read -r path; do
+            [[ -n \$path && ( -e '$root'\$path || -L '$root'\$path ) ]] || continue
+            [[ -d '$root'\$path && ! -L '$root'\$path && -n \$(ls -A '$root'\$path) ]] && continue
+            echo \"left: \$path\"
+            status=1
+        done <'$chroots/$suite.files'
+        exit \$status"
+    rm -f "$root/tmp/pickone.deb" "$root/tmp/colours"
+done
+
+echo "$passed passed, $failed failed"
+[[ $failed == 0 ]]

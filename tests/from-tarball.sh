@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The source tarball stands alone: unpacked at another path, with no git
+# about, the README's build command works, and scripts/package writes the
+# same bytes as the checkout did, the tarball and the source RPM included.
+#
+#   from-tarball.sh DIST
+set -u
+dist=$(realpath "${1:?usage: from-tarball.sh DIST}")
+version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+scratch=$(mktemp -d /tmp/pickone-tarball.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+passed=0 failed=0
+check() { # NAME COMMAND...
+    local name=$1
+    shift
+    if "$@" >"$scratch/out" 2>&1; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $name"
+        sed 's/^/  /' "$scratch/out" | tail -n 20
+    fi
+}
+
+tree=$scratch/pickone-$version
+tar -xzf "$dist/pickone-$version.tar.gz" -C "$scratch"
+check "the tarball holds no .git, and the commit's time" bash -c "[[ ! -e '$tree/.git' ]] &&
+    [[ \$(<'$tree/SOURCE_DATE_EPOCH') =~ ^[0-9]+\$ ]] && ! git -C '$tree' rev-parse 2>/dev/null"
+# The README's first command, as it stands there.
+build_command=$(sed -n '/^Build it and run it on an example:/,/^    /p' "$tree/README.md" | sed -n 's/^    //p')
+check "the README's build command: $build_command" bash -c "cd '$tree' && $build_command | grep -qxE 'red|green|blue'"
+rm -rf "$tree/build"
+check "scripts/package, from the tarball" bash -c "'$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
+    { tail -n 30 '$scratch/package.log'; exit 1; }"
+check "the same bytes as from the checkout" diff "$dist/SHA256SUMS" "$tree/dist/SHA256SUMS"
+
+echo "$passed passed, $failed failed"
+[[ $failed == 0 ]]
