@@ -35,7 +35,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 
 set(musl_specs /usr/lib/${musl_triple}/musl-gcc.specs)
 if(NOT EXISTS ${musl_specs} OR NOT EXISTS /usr/include/${musl_triple}/stdio.h)
-  message(FATAL_ERROR "musl for ${PICKONE_MUSL_MACHINE} not found: install musl-dev:<arch> (and musl-tools)")
+  message(FATAL_ERROR "musl for ${PICKONE_MUSL_MACHINE} not found: install musl-dev (musl-dev:<arch> for another machine)")
 endif()
 # musl's headers in place of glibc's, and the compiler's own freestanding
 # ones (stdint.h, stddef.h, the vector intrinsics); none of libstdc++'s.
