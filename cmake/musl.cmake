@@ -42,7 +42,9 @@ endif()
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include OUTPUT_VARIABLE gcc_include
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(CMAKE_CXX_FLAGS_INIT "-nostdinc -isystem /usr/include/${musl_triple} -isystem ${gcc_include}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# A build ID, as the system compiler gives its own executables: debuggers and
+# rpm find the binary's symbols by it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--build-id")
 # The C driver links: musl's crt files, libc.a and libgcc, and no C++ runtime.
 set(CMAKE_CXX_LINK_EXECUTABLE
     "${gnu_triple}-gcc -specs ${musl_specs} <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
