@@ -114,10 +114,11 @@ check "rpm: its header names the source RPM there is" bash -c "
     [[ \$(rpm -qp --qf '%{SOURCERPM}' '$rpm_file') == pickone-$version-1.src.rpm ]]"
 check "rpm: a URL and a changelog" bash -c "[[ -n \$(rpm -qp --qf '%{URL}' '$rpm_file') ]] &&
     rpm -qp --changelog '$rpm_file' | grep -q '$version-1'"
-check "rpm: installs into a scratch root" bash -c "rpm --root '$rpm_root' --initdb &&
+check "rpm: installs into a scratch root, musl's notice with it" bash -c "rpm --root '$rpm_root' --initdb &&
     rpm --root '$rpm_root' -i --nodeps '$rpm_file' && [[ \$('$rpm_root/usr/bin/pickone' only) == only ]] &&
     test -s '$rpm_root/usr/share/licenses/pickone/LICENSE' && test -s '$rpm_root/usr/share/man/man1/pickone.1.gz' &&
-    test -s '$rpm_root/usr/share/zsh/site-functions/_pickone'"
+    test -s '$rpm_root/usr/share/zsh/site-functions/_pickone' &&
+    grep -q 'Rich Felker' '$rpm_root/usr/share/licenses/pickone/COPYRIGHT.musl'"
 check "rpm: owns its folders" bash -c "rpm --root '$rpm_root' -qf /usr/share/doc/pickone /usr/share/licenses/pickone"
 rpm -qlp "$rpm_file" 2>/dev/null >"$scratch/rpm-paths"
 check "rpm: erased, no path of its own left" bash -c "rpm --root '$rpm_root' -e pickone &&
