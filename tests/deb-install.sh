@@ -16,18 +16,8 @@ suites=("$@")
 ((${#suites[@]})) || suites=(trixie bullseye)
 mirror=${PICKONE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 mkdir -p "$chroots"
-passed=0 failed=0
-check() { # NAME COMMAND...
-    local name=$1
-    shift
-    if "$@" >"$chroots/check.out" 2>&1; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $name"
-        sed 's/^/  /' "$chroots/check.out" | tail -n 20
-    fi
-}
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/checks.sh"
 
 for suite in "${suites[@]}"; do
     root=$chroots/$suite
@@ -68,5 +58,4 @@ for suite in "${suites[@]}"; do
     rm -f "$root/tmp/pickone.deb" "$root/tmp/colours"
 done
 
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+checks_done

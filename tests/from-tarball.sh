@@ -9,18 +9,8 @@ dist=$(realpath "${1:?usage: from-tarball.sh DIST}")
 version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
 scratch=$(mktemp -d /tmp/pickone-tarball.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-passed=0 failed=0
-check() { # NAME COMMAND...
-    local name=$1
-    shift
-    if "$@" >"$scratch/out" 2>&1; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $name"
-        sed 's/^/  /' "$scratch/out" | tail -n 20
-    fi
-}
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/checks.sh"
 
 tree=$scratch/pickone-$version
 tar -xzf "$dist/pickone-$version.tar.gz" -C "$scratch"
@@ -34,5 +24,4 @@ check "scripts/package, from the tarball" bash -c "'$tree/scripts/package' >'$sc
     { tail -n 30 '$scratch/package.log'; exit 1; }"
 check "the same bytes as from the checkout" diff "$dist/SHA256SUMS" "$tree/dist/SHA256SUMS"
 
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+checks_done

@@ -13,18 +13,8 @@ dist=$(realpath "${1:?usage: packages.sh DIST}")
 version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-passed=0 failed=0
-check() { # NAME COMMAND...
-    local name=$1
-    shift
-    if "$@" >"$scratch/out" 2>&1; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $name"
-        sed 's/^/  /' "$scratch/out" | head -20
-    fi
-}
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/checks.sh"
 
 # machine, Debian's and RPM's architecture, qemu-user's name.
 machines=(
@@ -151,5 +141,4 @@ check "DOS zip: an LSM record with its fields" bash -c "tr -d '\r' <'$dos/APPINF
         Copying-policy; do grep -q \"^\$field: \" '$scratch/lsm' || { echo \"no \$field\"; exit 1; }; done &&
     grep -q '^Version: *$version\$' '$scratch/lsm'"
 
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+checks_done
