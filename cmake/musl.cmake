@@ -10,7 +10,7 @@
 #
 # pickone needs only the C library: its sources include C headers alone, so
 # they compile against musl's headers with no C++ library in front of them,
-# and link through musl's gcc specs.
+# and link with musl's start files, libc.a and libgcc alone.
 if(NOT PICKONE_MUSL_MACHINE)
   set(PICKONE_MUSL_MACHINE x86_64)
 endif()
@@ -33,8 +33,8 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_CXX_COMPILER ${gnu_triple}-g++)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 
-set(musl_specs /usr/lib/${musl_triple}/musl-gcc.specs)
-if(NOT EXISTS ${musl_specs} OR NOT EXISTS /usr/include/${musl_triple}/stdio.h)
+set(musl_lib /usr/lib/${musl_triple})
+if(NOT EXISTS ${musl_lib}/libc.a OR NOT EXISTS /usr/include/${musl_triple}/stdio.h)
   message(FATAL_ERROR "musl for ${PICKONE_MUSL_MACHINE} not found: install musl-dev (musl-dev:<arch> for another machine)")
 endif()
 # musl's headers in place of glibc's, and the compiler's own freestanding
@@ -45,9 +45,20 @@ set(CMAKE_CXX_FLAGS_INIT "-nostdinc -isystem /usr/include/${musl_triple} -isyste
 # A build ID, as the system compiler gives its own executables: debuggers and
 # rpm find the binary's symbols by it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--build-id")
-# The C driver links: musl's crt files, libc.a and libgcc, and no C++ runtime.
+# The compiler's static start and end files and its libgcc (and libgcc_eh,
+# where the machine has one) around musl's; no C++ runtime.
+foreach(file crtbeginT.o crtend.o libgcc.a libgcc_eh.a)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file} OUTPUT_VARIABLE gcc_file
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(gcc_${file} "")
+  if(IS_ABSOLUTE "${gcc_file}")
+    set(gcc_${file} ${gcc_file})
+  endif()
+endforeach()
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "${gnu_triple}-gcc -specs ${musl_specs} <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
+    "${gnu_triple}-gcc -nostdlib <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> ${musl_lib}/crt1.o ${musl_lib}/crti.o \
+${gcc_crtbeginT.o} <OBJECTS> -o <TARGET> <LINK_LIBRARIES> -Wl,--start-group ${musl_lib}/libc.a ${gcc_libgcc.a} \
+${gcc_libgcc_eh.a} -Wl,--end-group ${gcc_crtend.o} ${musl_lib}/crtn.o")
 
 # Debian has no C++ runtime for musl, so GoogleTest cannot be built here:
 # the unit tests run on the glibc builds, and this one end to end.
