@@ -6,7 +6,8 @@
 #   from-tarball.sh DIST
 set -u
 dist=$(realpath "${1:?usage: from-tarball.sh DIST}")
-version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+# shellcheck source=scripts/release.sh
+source "$(dirname "$0")/../scripts/release.sh"
 scratch=$(mktemp -d /tmp/pickone-tarball.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 # shellcheck source=tests/checks.sh

@@ -10,28 +10,18 @@
 set -u
 here=$(realpath "$(dirname "$0")")
 dist=$(realpath "${1:?usage: packages.sh DIST}")
-version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
+# shellcheck source=scripts/release.sh
+source "$here/../scripts/release.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/checks.sh"
 
-# machine, Debian's and RPM's architecture, qemu-user's name.
-machines=(
-    "x86_64 amd64 x86_64 qemu-x86_64"
-    "aarch64 arm64 aarch64 qemu-aarch64"
-    "s390x s390x s390x qemu-s390x"
-    "i686 i386 i686 qemu-i386"
-    "armhf armhf armv7hl qemu-arm"
-    "ppc64le ppc64el ppc64le qemu-ppc64le"
-)
-
 expected=("pickone-$version.tar.gz" "pickone-$version-1.src.rpm" "pickone-$version-windows-x86_64.zip"
     "pickone-$version-dos.zip")
-for row in "${machines[@]}"; do
-    read -r machine deb_arch rpm_arch _ <<<"$row"
-    expected+=("pickone-$version-$machine-linux.tar.gz" "pickone_${version}_$deb_arch.deb"
-        "pickone-$version-1.$rpm_arch.rpm")
+for machine in "${machines[@]}"; do
+    expected+=("pickone-$version-$machine-linux.tar.gz" "pickone_${version}_${deb_arch[$machine]}.deb"
+        "pickone-$version-1.${rpm_arch[$machine]}.rpm")
 done
 check "every artifact, and each in SHA256SUMS" bash -c "cd '$dist' && sha256sum -c --strict --quiet SHA256SUMS &&
     diff <(printf '%s\n' ${expected[*]} SHA256SUMS | sort) <(ls | sort)"
@@ -54,36 +44,34 @@ done
 
 # Each machine's executable, from its archive, its .deb and its RPM.
 executable_ok() { # BINARY QEMU
-    ! LC_ALL=C readelf -lW "$1" | grep -q INTERP || { echo "has a program interpreter"; return 1; }
-    ! LC_ALL=C readelf -dW "$1" 2>/dev/null | grep -q NEEDED || { echo "needs a library"; return 1; }
-    ! grep -q GLIBC "$1" || { echo "holds glibc"; return 1; }
+    static_musl "$1" || return 1
     local size
     size=$(stat -c %s "$1")
     ((size <= 100 * 1024)) || { echo "$size bytes"; return 1; }
     [[ $("$2" "$1" only) == only ]] || { echo "did not print its operand"; return 1; }
 }
-for row in "${machines[@]}"; do
-    read -r machine deb_arch rpm_arch qemu <<<"$row"
+for machine in "${machines[@]}"; do
+    deb=${deb_arch[$machine]} rpm=${rpm_arch[$machine]} emulator=${qemu[$machine]}
     name=pickone-$version-$machine-linux
     tar -xzf "$dist/$name.tar.gz" -C "$scratch"
-    check "$machine archive: static against musl, at most 100 KB, runs" executable_ok "$scratch/$name/pickone" "$qemu"
+    check "$machine archive: static against musl, at most 100 KB, runs" executable_ok "$scratch/$name/pickone" "$emulator"
     for file in pickone.1 completions/pickone.bash completions/_pickone completions/pickone.fish README LICENSE \
         COPYRIGHT.musl; do
         check "$machine archive holds $file" test -s "$scratch/$name/$file"
     done
     check "$machine archive: its README names its machine and how to install" bash -c "
         grep -q '^This archive runs on ' '$scratch/$name/README' && grep -q 'install -Dm755 pickone' '$scratch/$name/README'"
-    mkdir -p "$scratch/deb-$deb_arch" "$scratch/rpm-$rpm_arch"
-    dpkg-deb -x "$dist/pickone_${version}_$deb_arch.deb" "$scratch/deb-$deb_arch"
-    check "$deb_arch .deb: static against musl, at most 100 KB, runs" executable_ok \
-        "$scratch/deb-$deb_arch/usr/bin/pickone" "$qemu"
-    check "$deb_arch .deb: no dependency, on the C library or else" bash -c "
-        [[ -z \$(dpkg-deb -f '$dist/pickone_${version}_$deb_arch.deb' Depends Pre-Depends) ]]"
-    (cd "$scratch/rpm-$rpm_arch" && rpm2cpio "$dist/pickone-$version-1.$rpm_arch.rpm" | cpio -idm --quiet)
-    check "$rpm_arch .rpm: static against musl, at most 100 KB, runs" executable_ok \
-        "$scratch/rpm-$rpm_arch/usr/bin/pickone" "$qemu"
-    check "$rpm_arch .rpm: no dependency but rpm's own" bash -c "
-        ! rpm -qpR '$dist/pickone-$version-1.$rpm_arch.rpm' 2>/dev/null | grep -v '^rpmlib('"
+    mkdir -p "$scratch/deb-$deb" "$scratch/rpm-$rpm"
+    dpkg-deb -x "$dist/pickone_${version}_$deb.deb" "$scratch/deb-$deb"
+    check "$deb .deb: static against musl, at most 100 KB, runs" executable_ok \
+        "$scratch/deb-$deb/usr/bin/pickone" "$emulator"
+    check "$deb .deb: no dependency, on the C library or else" bash -c "
+        [[ -z \$(dpkg-deb -f '$dist/pickone_${version}_$deb.deb' Depends Pre-Depends) ]]"
+    (cd "$scratch/rpm-$rpm" && rpm2cpio "$dist/pickone-$version-1.$rpm.rpm" | cpio -idm --quiet)
+    check "$rpm .rpm: static against musl, at most 100 KB, runs" executable_ok \
+        "$scratch/rpm-$rpm/usr/bin/pickone" "$emulator"
+    check "$rpm .rpm: no dependency but rpm's own" bash -c "
+        ! rpm -qpR '$dist/pickone-$version-1.$rpm.rpm' 2>/dev/null | grep -v '^rpmlib('"
 done
 
 deb=$scratch/deb-amd64
