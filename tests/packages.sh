@@ -26,6 +26,11 @@ done
 check "every artifact, and each in SHA256SUMS" bash -c "cd '$dist' && sha256sum -c --strict --quiet SHA256SUMS &&
     diff <(printf '%s\n' ${expected[*]} SHA256SUMS | sort) <(ls | sort)"
 
+# A checker that is missing prints nothing, which would read as clean.
+for tool in lintian rpmlint rpm rpm2cpio cpio dpkg-deb unzip; do
+    command -v "$tool" >/dev/null || { echo "packages.sh: $tool is needed (scripts/test-all installs it)" >&2; exit 1; }
+done
+
 # lintian's own exit status passes warnings; no line at all is clean.
 for deb in "$dist"/*.deb; do
     check "lintian --pedantic $(basename "$deb"): no error, no warning" bash -c "lintian --pedantic '$deb' 2>&1 |
