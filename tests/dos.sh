@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end cases for PICKONE.COM in DOSBox: the command line, -c through
 # COMSPEC, wildcard patterns, and the file form with CR LF and 0x1A, each
-# compared byte for byte: standard output, standard error and exit code.
+# compared byte for byte: standard output, standard error and exit code,
+# and the command tail that the interpreter received.
 #
-#   dos.sh PICKONE.COM RUNTEST.COM
+#   dos.sh PICKONE.COM RUNTEST.COM SHOWTAIL.COM
+#
+# RUNTEST.COM also makes what DOSBox cannot: a tail or an environment of the
+# case's own, a closed standard output, and DOS's answers for a full or
+# failing disk, MS-DOS's NUL device, another switch character and a run at
+# midnight (see its flags). SHOWTAIL.COM stands in for the interpreter.
 #
 # One DOSBox runs each batch of cases at one clock. DOSBox takes its DOS
 # clock from the host's local time when it starts (libfaketime starts it at
@@ -13,8 +19,10 @@
 # rather than be compared against the wrong clock.
 set -u
 tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-pickone=$(realpath "${1:?usage: dos.sh PICKONE.COM RUNTEST.COM}")
-runtest=$(realpath "${2:?usage: dos.sh PICKONE.COM RUNTEST.COM}")
+usage_line='usage: dos.sh PICKONE.COM RUNTEST.COM SHOWTAIL.COM'
+pickone=$(realpath "${1:?$usage_line}")
+runtest=$(realpath "${2:?$usage_line}")
+showtail=$(realpath "${3:?$usage_line}")
 command -v dosbox >/dev/null || { echo "dos.sh: dosbox is needed (apt-get install dosbox)" >&2; exit 1; }
 # shellcheck source=tests/faketime.sh
 source "$tests_dir/faketime.sh"
@@ -40,6 +48,10 @@ ems=false
 umb=false
 CONF
 
+long_comspec_folder='ABCDEFGH\ABCDEFGH\ABCDEFGH\ABCDEFGH\ABCDEFGH\ABCDEFGH\ABCDEFG.H'
+long_comspec="C:\\$long_comspec_folder\\SHOWTAIL.COM"
+((${#long_comspec} == 79)) || { echo "dos.sh: the long COMSPEC is ${#long_comspec} characters" >&2; exit 1; }
+
 # The lists and files the cases read, in DOS's names.
 (
     cd DRIVE || exit 1
@@ -51,24 +63,73 @@ CONF
     printf '%s\r\n' 9 a b c d e f g h i >NINE
     { printf '1\r\necho '; printf 'x%.0s' {1..118}; printf '\r\n'; } >FIT.DOS
     { printf '1\r\necho '; printf 'x%.0s' {1..120}; printf '\r\n'; } >LONG.DOS
-    mkdir FOLDER WILD
+    { printf '1\r\necho '; printf 'x%.0s' {1..119}; printf '\r\n'; } >EDGE.DOS
+    { printf '1\r\n'; printf 'x%.0s' {1..127}; printf '\r\n'; } >WIDE
+    mkdir FOLDER WILD MIXED MIXED/SUBDIR MANY
     : >WILD/NOTES.TXT
     : >WILD/A.BAT
     : >WILD/B.BAT
     : >WILD/C.BAT
+    : >ONE.LST
+    : >MIXED/ONLY.TXT
+    for i in {1..1024}; do : >"MANY/F$i"; done
+    # The stand-in interpreter where COMSPEC names it, at a path of 79
+    # characters (DOS's longest), and as \COMMAND.COM.
+    mkdir -p DOS "${long_comspec_folder//\\//}"
+    cp "$showtail" DOS/COMMAND.COM
+    cp "$showtail" COMMAND.COM
+    cp "$showtail" "${long_comspec_folder//\\//}/SHOWTAIL.COM"
 )
 
 usage=$(cat "$tests_dir/usage.txt"; echo .)
 usage=${usage%.}
 
 passed=0 failed=0
-names=() statuses=() outs=() errs=() tails=()
-# case NAME STATUS STDOUT STDERR TAIL: a case of the next batch; TAIL is
-# pickone's command line as DOS hands it over. "\n" stands for CR LF. A
-# STDOUT of '?' is not compared, but kept in wild_outputs.
+none=$'\x01'  # a setting a case does not make
+clear_cases() { names=() statuses=() outs=() errs=() tails=() flags=() environments=() interpreter_tails=() interpreters=(); }
+clear_cases
+# case NAME STATUS STDOUT STDERR TAIL [SETTING...]: a case of the next
+# batch; TAIL is pickone's command line as DOS hands it over. "\n" stands
+# for CR LF. A STDOUT of '?' is not compared, but kept in wild_outputs.
+# Settings:
+#   stdout-closed standard output closed by the parent
+#   dos=CONDITION DOS answers as it would in CONDITION, as DOSBox never does:
+#                 full-disk (a write to standard output comes back short,
+#                 the carry clear), read-fault (a read from a file fails,
+#                 the carry set), ms-dos-nul (a device read gives end of
+#                 file), switch-dash (the switch character is -), midnight
+#                 (the date changes between the date read and the time read)
+#   raw           TAIL reaches pickone byte for byte, through a file, as no
+#                 command line can pass it: no leading blank, a TAB, 127
+#                 characters
+#   env=STRINGS   the environment, its strings separated by newlines
+#   ran=TEXT      the stand-in interpreter must have received TEXT (its
+#                 length byte before it, a CR after); without it, no
+#                 stand-in may run
+#   by=PATH       the stand-in that must have run, as DOS names it; without
+#                 it, the one that env's COMSPEC names
 wild_outputs=()
 case_() {
     names+=("$1") statuses+=("$2") outs+=("$3") errs+=("$4") tails+=("$5")
+    local setting flag='' environment=$none ran=$none by=''
+
+    for setting in "${@:6}"; do
+        case $setting in
+        stdout-closed) flag+=c ;;
+        dos=full-disk) flag+=w ;;
+        dos=read-fault) flag+=r ;;
+        dos=ms-dos-nul) flag+=n ;;
+        dos=switch-dash) flag+=s ;;
+        dos=midnight) flag+=m ;;
+        raw) flag+=t ;;
+        env=*) flag+=e environment=${setting#env=} ;;
+        ran=*) ran=${setting#ran=} ;;
+        by=*) by=${setting#by=} ;;
+        *) echo "dos.sh: unknown setting $setting" >&2; exit 1 ;;
+        esac
+    done
+    [[ -n $by || $environment != *COMSPEC=* ]] || by=$(sed -n 's/^COMSPEC=//p' <<<"$environment")
+    flags+=("$flag") environments+=("$environment") interpreter_tails+=("$ran") interpreters+=("$by")
 }
 fail() {
     failed=$((failed + 1))
@@ -83,14 +144,22 @@ run_batch() {
     {
         printf '@echo off\r\nRUNTEST -t BEFORE.TXT\r\n'
         for i in "${!names[@]}"; do
-            printf 'RUNTEST C%02d PICKONE.COM %s\r\n' "$i" "${tails[i]}"
+            id=$(printf 'C%02d' "$i")
+            if [[ ${flags[i]} == *t* ]]; then
+                printf '%s' "${tails[i]}" >"DRIVE/$id.TAI"
+                printf 'RUNTEST +%s %s PICKONE.COM\r\n' "${flags[i]}" "$id"
+            else
+                printf 'RUNTEST %s%s PICKONE.COM %s\r\n' "${flags[i]:++${flags[i]} }" "$id" "${tails[i]}"
+            fi
+            [[ ${environments[i]} == "$none" ]] ||
+                { [[ -z ${environments[i]} ]] || printf '%s\n' "${environments[i]}"; } | tr '\n' '\0' >"DRIVE/$id.ENV"
         done
         printf 'RUNTEST -t AFTER.TXT\r\nexit\r\n'
     } >DRIVE/RUN.BAT
     # The step of the clock: all but the last digit of the seconds, and its half.
     local step=${clock:0:18}$((${clock:18:1} / 2))
     for attempt in 1 2; do
-        rm -f DRIVE/C*.OUT DRIVE/C*.ERR DRIVE/C*.ST DRIVE/BEFORE.TXT DRIVE/AFTER.TXT
+        rm -f DRIVE/C*.OUT DRIVE/C*.ERR DRIVE/C*.ST DRIVE/C*.RAN DRIVE/BEFORE.TXT DRIVE/AFTER.TXT
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC0 FAKETIME="@$clock" FAKETIME_DONT_FAKE_MONOTONIC=1 \
             LD_PRELOAD=$faketime_library timeout 120 \
             dosbox -conf dosbox.conf -c "mount c $scratch/DRIVE" -c "c:" -c "RUN.BAT" </dev/null >dosbox.log 2>&1 ||
@@ -110,7 +179,7 @@ run_batch() {
     done
     if [[ -n $crossed ]]; then
         fail "batch at $clock: $crossed"
-        names=() statuses=() outs=() errs=() tails=()
+        clear_cases
         return
     fi
     for i in "${!names[@]}"; do
@@ -123,15 +192,28 @@ run_batch() {
             wild_outputs+=("$(tr -d '\r' <"DRIVE/$id.OUT")")
             cp "DRIVE/$id.OUT" expected.out
         fi
-        if [[ $status == "${statuses[i]}" ]] && cmp -s expected.out "DRIVE/$id.OUT" && cmp -s expected.err "DRIVE/$id.ERR"; then
+        # What the interpreter received: its length byte, the text, a CR;
+        # then its path.
+        local ran_ok=true
+        if [[ ${interpreter_tails[i]} == "$none" ]]; then
+            [[ ! -e DRIVE/$id.RAN ]] || ran_ok=false
+        else
+            local text=${interpreter_tails[i]}
+            # shellcheck disable=SC2059 # the length byte, as an octal escape
+            { printf "\\$(printf '%03o' "${#text}")"; printf '%s\r%s' "$text" "${interpreters[i]}"; } >expected.ran
+            cmp -s expected.ran "DRIVE/$id.RAN" || ran_ok=false
+        fi
+        if [[ $status == "${statuses[i]}" ]] && cmp -s expected.out "DRIVE/$id.OUT" &&
+            cmp -s expected.err "DRIVE/$id.ERR" && $ran_ok; then
             passed=$((passed + 1))
         else
             fail "${names[i]} at $clock (status '$status', expected ${statuses[i]})"
             diff <(od -c expected.out) <(od -c "DRIVE/$id.OUT" 2>&1) | head -6 | sed "s/^/  stdout /"
             diff <(od -c expected.err) <(od -c "DRIVE/$id.ERR" 2>&1) | head -6 | sed "s/^/  stderr /"
+            $ran_ok || echo "  the interpreter received: $(od -c "DRIVE/$id.RAN" 2>&1 | head -3)"
         fi
     done
-    names=() statuses=() outs=() errs=() tails=()
+    clear_cases
 }
 # A wildcard case in three batches: at their clocks the pick is index 0, 2
 # and 1 of three, so together they must choose each batch file once,
@@ -169,6 +251,42 @@ case_ "-f with a pattern that matches nothing" 0 '' '' '-f *.ZZZ'
 case_ "a quoted pattern is kept" 1 '' $'pickone: Cannot open *.ZZZ\n' '-f "*.ZZZ"'
 case_ "a word that begins with - is kept" 1 '' "Unknown option - *
 $usage" '-*'
+case_ "a pattern's drive is kept as typed" 0 $'C:ONE.LST\n' '' 'C:*.LST'
+case_ "a pattern's directory is kept as typed, with /" 0 $'WILD/NOTES.TXT\n' '' 'WILD/*.TXT'
+# Raw: RUNTEST's own start-up would expand the pattern, and stop there.
+case_ "1024 matches are more words than the table holds" 1 '' $'pickone: Too many file names\n' 'MANY\*' raw
+case_ "-f: a 127-character entry keeps its line end" 0 "$(printf 'x%.0s' {1..127})"$'\n' '' '-f WIDE'
+run_batch '1991-03-15 14:30:46'
+
+# The tail as no command line passes it. With 2 or 3 items, index 0.
+case_ "a TAB separates words" 0 $'a\n' '' $' \ta\tb' raw
+case_ "a tail with no leading blank keeps its first word" 0 $'a\n' '' 'a b c' raw
+case_ "-c: a 127-character tail holds a command too long to run" 1 '' $'pickone: Command too long to run\n' \
+    "-c $(printf 'x%.0s' {1..124})" raw
+case_ "-c: a 126-character tail runs its 123 characters whole" 0 '' '' "-c $(printf 'x%.0s' {1..123})" raw \
+    'env=COMSPEC=C:\DOS\COMMAND.COM' "ran=/C $(printf 'x%.0s' {1..123})"
+case_ "-c: 124 characters from a list are not run" 1 '' $'pickone: Command too long to run\n' '-cf EDGE.DOS'
+# The interpreter: COMSPEC's, or \COMMAND.COM; its tail is the switch
+# character, C, a blank, the command and a CR.
+case_ "COMSPEC names the interpreter" 0 '' '' '-c "echo hi"' 'env=COMSPEC=C:\DOS\COMMAND.COM' 'ran=/C echo hi'
+case_ "a COMSPEC of 79 characters, DOS's longest path" 0 '' '' '-c "echo hi"' "env=COMSPEC=$long_comspec" \
+    'ran=/C echo hi'
+case_ "COMSPEC unset: \\COMMAND.COM of the current drive" 0 '' '' '-c "echo hi"' $'env=PATH=Z:\\\nPROMPT=$P$G' \
+    'ran=/C echo hi' 'by=C:\COMMAND.COM'
+case_ "a COMSPEC that names no file: nothing run, no message" 0 '' '' '-c "echo hi"' 'env=COMSPEC=C:\NOSUCH.COM'
+case_ "-cf: 123 characters from a list reach the interpreter whole" 0 '' '' '-cf FIT.DOS' \
+    'env=COMSPEC=C:\DOS\COMMAND.COM' "ran=/C echo $(printf 'x%.0s' {1..118})"
+# What DOS answers, as DOSBox never does.
+case_ "another switch character: 3700h answers -" 0 '' '' '-c "echo hi"' dos=switch-dash \
+    'env=COMSPEC=C:\DOS\COMMAND.COM' 'ran=-C echo hi'
+case_ "standard output closed by the parent" 1 '' $'pickone: Cannot write to stdout\n' 'red green blue' stdout-closed
+case_ "a full disk: a short write with the carry clear" 1 're' $'pickone: Cannot write to stdout\n' \
+    'red green blue' dos=full-disk
+case_ "a failing disk: a read with the carry set" 1 '' $'pickone: Cannot read LIST\n' '-f LIST' dos=read-fault
+case_ "-f NUL, a device read as MS-DOS reads it: an empty list" 0 '' '' '-f NUL' dos=ms-dos-nul
+# 1991-03-15 before the time read, 1991-03-16 after it, at 00:00:00: the
+# 16th's index with 5 items is 3, the 15th's 0.
+case_ "the date read again when midnight passes between it and the time" 0 $'d\n' '' 'a b c d e' dos=midnight
 run_batch '1991-03-15 14:30:46'
 
 case_ "$wild" 0 '?' '' 'WILD\?.BAT'
@@ -182,6 +300,21 @@ case_ "$wild" 0 '?' '' 'WILD\?.BAT'
 # 2040-06-15 12:34:56, past 32-bit time: with 10 items, index 4.
 case_ "past 2038" 0 $'e\n' '' 'a b c d e f g h i j'
 run_batch '2040-06-15 12:34:56'
+
+# Each field of the packed clock past its low bits: a year past 2043, a day
+# and an hour of 16 or more, an odd minute and an odd count of two-second
+# steps; each choice differs from the one with that bit cleared, but for the
+# steps' lowest bit, which the pick sets whatever it was.
+case_ "a year past 2043" 0 $'e\n' '' 'a b c d e'
+run_batch '2050-01-01 00:00:00'
+case_ "a day past the 15th" 0 $'c\n' '' 'a b c d e'
+# A directory is never a match: with 4 items the index would be 3.
+case_ "a pattern matches files, not directories" 0 $'b\n' '' 'MIXED\*.* b c'
+run_batch '1991-03-16 14:30:46'
+case_ "an hour past 15" 0 $'a\n' '' 'a b c d e'
+run_batch '1991-03-15 16:30:46'
+case_ "every field past its low bits, odd minute and steps" 0 $'e\n' '' 'a b c d e'
+run_batch '2051-07-17 17:31:50'
 
 chosen=$(printf '%s\n' "${wild_outputs[@]}" | sort | tr '\n' ' ')
 if [[ $chosen == 'WILD\A.BAT WILD\B.BAT WILD\C.BAT ' ]]; then

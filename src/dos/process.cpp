@@ -83,22 +83,22 @@ int system(const char* command)
     if (!find_comspec(interpreter, sizeof interpreter))
         memcpy(interpreter, "/command.com", sizeof "/command.com");
 
-    return dos_exec(interpreter, tail);
+    return dos_exec(interpreter, tail, 0);
 }
 
 namespace {
 
-// EXEC's parameter block: the environment to pass (0, the program's own),
+// EXEC's parameter block: the environment's segment (0, the program's own),
 // then far pointers to the command tail and the two FCBs.
 uint16_t exec_block[7];
 uint16_t saved_sp;
 
 }  // namespace
 
-int dos_exec(const char* program, const char* tail)
+int dos_exec(const char* program, const char* tail, uint16_t environment)
 {
     const uint16_t segment = program_segment();
-    exec_block[0] = 0;
+    exec_block[0] = environment;
     exec_block[1] = offset_of(tail);
     exec_block[2] = segment;
     exec_block[3] = 0x5C;
