@@ -15,6 +15,12 @@ CLOCK='' REDIRECT='>&-' run "stdout is closed, nothing to write" 0 '' '' -- ''
 printf '1\nonly\n' >one
 CLOCK='' REDIRECT='>&-' run "stdout is closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f one
 REDIRECT='>/dev/full' run "stdout is full, -c" 0 '' '' -- -c true
+# With SIGCHLD ignored the command's status is lost to the system, which
+# reports it; neither is pickone's to report.
+outer_wrapper=(${wrapper[@]+"${wrapper[@]}"})
+wrapper=(env --ignore-signal=CHLD ${wrapper[@]+"${wrapper[@]}"})
+run "-c with SIGCHLD ignored" 0 '' '' -- -c true
+wrapper=(${outer_wrapper[@]+"${outer_wrapper[@]}"})
 # Longer than standard output's buffer: written at once, not at the flush.
 long_choice=$(printf 'w%.0s' {1..5000})
 REDIRECT='>/dev/full' run "stdout is full, a long choice" 1 '' $'pickone: Cannot write to stdout\n' -- "$long_choice"
@@ -38,6 +44,13 @@ else
 fi
 
 # Lists that are not plain files.
+CLOCK='' REDIRECT='<&-' run "standard input closed: the list opens as descriptor 0" 0 $'only\n' '' -- -f one
+# A terminal: the first end of file (^D) ends the list; what is typed after
+# it is not read.
+outer_wrapper=(${wrapper[@]+"${wrapper[@]}"})
+wrapper=(python3 "$tests_dir/on-terminal.py" $'1\n\x04hello\n\x04' ${wrapper[@]+"${wrapper[@]}"})
+CLOCK='' run "a terminal: the first end of file ends the list" 0 '' '' -- -f /dev/stdin
+wrapper=(${outer_wrapper[@]+"${outer_wrapper[@]}"})
 run "list through a pipe" 0 $'x\n' '' -- -f <(printf '2\nx\ny\n')
 mkfifo fifo
 # Bounded, so that a run that never opens the pipe cannot hang the writer.
