@@ -93,6 +93,7 @@ clear_cases
 # for CR LF. A STDOUT of '?' is not compared, but kept in wild_outputs.
 # Settings:
 #   stdout-closed standard output closed by the parent
+#   in-folder     run from C:\DOS, not the root
 #   dos=CONDITION DOS answers as it would in CONDITION, as DOSBox never does:
 #                 full-disk (a write to standard output comes back short,
 #                 the carry clear), read-fault (a read from a file fails,
@@ -116,6 +117,7 @@ case_() {
     for setting in "${@:6}"; do
         case $setting in
         stdout-closed) flag+=c ;;
+        in-folder) flag+=d ;;
         dos=full-disk) flag+=w ;;
         dos=read-fault) flag+=r ;;
         dos=ms-dos-nul) flag+=n ;;
@@ -147,9 +149,9 @@ run_batch() {
             id=$(printf 'C%02d' "$i")
             if [[ ${flags[i]} == *t* ]]; then
                 printf '%s' "${tails[i]}" >"DRIVE/$id.TAI"
-                printf 'RUNTEST +%s %s PICKONE.COM\r\n' "${flags[i]}" "$id"
+                printf 'RUNTEST +%s %s \\PICKONE.COM\r\n' "${flags[i]}" "$id"
             else
-                printf 'RUNTEST %s%s PICKONE.COM %s\r\n' "${flags[i]:++${flags[i]} }" "$id" "${tails[i]}"
+                printf 'RUNTEST %s%s \\PICKONE.COM %s\r\n' "${flags[i]:++${flags[i]} }" "$id" "${tails[i]}"
             fi
             [[ ${environments[i]} == "$none" ]] ||
                 { [[ -z ${environments[i]} ]] || printf '%s\n' "${environments[i]}"; } | tr '\n' '\0' >"DRIVE/$id.ENV"
@@ -271,8 +273,9 @@ case_ "-c: 124 characters from a list are not run" 1 '' $'pickone: Command too l
 case_ "COMSPEC names the interpreter" 0 '' '' '-c "echo hi"' 'env=COMSPEC=C:\DOS\COMMAND.COM' 'ran=/C echo hi'
 case_ "a COMSPEC of 79 characters, DOS's longest path" 0 '' '' '-c "echo hi"' "env=COMSPEC=$long_comspec" \
     'ran=/C echo hi'
+# From C:\DOS, which holds a COMMAND.COM too: the root's is run.
 case_ "COMSPEC unset: \\COMMAND.COM of the current drive" 0 '' '' '-c "echo hi"' $'env=PATH=Z:\\\nPROMPT=$P$G' \
-    'ran=/C echo hi' 'by=C:\COMMAND.COM'
+    in-folder 'ran=/C echo hi' 'by=C:\COMMAND.COM'
 case_ "a COMSPEC that names no file: nothing run, no message" 0 '' '' '-c "echo hi"' 'env=COMSPEC=C:\NOSUCH.COM'
 case_ "-cf: 123 characters from a list reach the interpreter whole" 0 '' '' '-cf FIT.DOS' \
     'env=COMSPEC=C:\DOS\COMMAND.COM' "ran=/C echo $(printf 'x%.0s' {1..118})"

@@ -12,6 +12,8 @@
 //         e  the environment is NAME.ENV's bytes: strings, each ended by a
 //            NUL, and a NUL after the last
 //         c  handle 1 closed, as a parent may leave it
+//         d  run from the folder \DOS, not the root (PROGRAM's path then
+//            starts from there)
 //       and INT 21h, hooked while the program runs, answers for DOS:
 //         w  a full disk: a write to handle 1 writes half of what it is
 //            given and reports no error
@@ -278,7 +280,7 @@ int main(int, char**)
     for (size_t i = 0; i < length; ++i)
         child_tail[1 + i] = tail[i];
     uint16_t environment_segment = 0;
-    bool close_output = false, injected = false;
+    bool close_output = false, injected = false, in_folder = false;
     for (const char* flag = flags; *flag != '\0'; ++flag) {
         switch (*flag) {
         case 't':
@@ -290,6 +292,9 @@ int main(int, char**)
             break;
         case 'c':
             close_output = true;
+            break;
+        case 'd':
+            in_folder = true;
             break;
         case 'w':
             runtest_short_write = 1;
@@ -326,6 +331,9 @@ int main(int, char**)
     }
     if (close_output)
         close_handle(1);
+    static const char folder[] = "\\DOS", root[] = "\\";
+    dos_registers directory{0x3B00, 0, 0, offset_of(in_folder ? folder : root), 0, 0, false};
+    int21(directory);
     if (injected)
         hook_int21();
     const int code = dos_exec(program, child_tail, environment_segment);
@@ -333,6 +341,8 @@ int main(int, char**)
         unhook_int21();
     force(saved_output, 1);
     force(saved_error, 2);
+    directory = dos_registers{0x3B00, 0, 0, offset_of(root), 0, 0, false};
+    int21(directory);
 
     dos_registers rename{0x5600, 0, 0, offset_of(ran_file), 0, offset_of(name_with(".RAN")), false};
     int21(rename);
