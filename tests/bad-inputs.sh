@@ -7,6 +7,20 @@
 # shellcheck source=tests/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
+# run_under COMMAND... -- NAME STATUS STDOUT STDERR -- ARGS...: run, with
+# pickone started through COMMAND, inside any wrapper of the whole script.
+run_under() {
+    local -a outer=(${wrapper[@]+"${wrapper[@]}"}) command=()
+    while [[ $1 != -- ]]; do
+        command+=("$1")
+        shift
+    done
+    shift
+    wrapper=("${command[@]}" ${outer[@]+"${outer[@]}"})
+    run "$@"
+    wrapper=(${outer[@]+"${outer[@]}"})
+}
+
 # Output that cannot be written.
 REDIRECT='>/dev/full' run "stdout is full" 1 '' $'pickone: Cannot write to stdout\n' -- a
 REDIRECT='>/dev/full' run "stdout is full, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f <(printf '1\nx\n')
@@ -17,10 +31,7 @@ CLOCK='' REDIRECT='>&-' run "stdout is closed, file form" 1 '' $'pickone: Cannot
 REDIRECT='>/dev/full' run "stdout is full, -c" 0 '' '' -- -c true
 # With SIGCHLD ignored the command's status is lost to the system, which
 # reports it; neither is pickone's to report.
-outer_wrapper=(${wrapper[@]+"${wrapper[@]}"})
-wrapper=(env --ignore-signal=CHLD ${wrapper[@]+"${wrapper[@]}"})
-run "-c with SIGCHLD ignored" 0 '' '' -- -c true
-wrapper=(${outer_wrapper[@]+"${outer_wrapper[@]}"})
+run_under env --ignore-signal=CHLD -- "-c with SIGCHLD ignored" 0 '' '' -- -c true
 # Longer than standard output's buffer: written at once, not at the flush.
 long_choice=$(printf 'w%.0s' {1..5000})
 REDIRECT='>/dev/full' run "stdout is full, a long choice" 1 '' $'pickone: Cannot write to stdout\n' -- "$long_choice"
@@ -47,10 +58,8 @@ fi
 CLOCK='' REDIRECT='<&-' run "standard input closed: the list opens as descriptor 0" 0 $'only\n' '' -- -f one
 # A terminal: the first end of file (^D) ends the list; what is typed after
 # it is not read.
-outer_wrapper=(${wrapper[@]+"${wrapper[@]}"})
-wrapper=(python3 "$tests_dir/on-terminal.py" $'1\n\x04hello\n\x04' ${wrapper[@]+"${wrapper[@]}"})
-CLOCK='' run "a terminal: the first end of file ends the list" 0 '' '' -- -f /dev/stdin
-wrapper=(${outer_wrapper[@]+"${outer_wrapper[@]}"})
+CLOCK='' run_under python3 "$tests_dir/on-terminal.py" $'1\n\x04hello\n\x04' -- \
+    "a terminal: the first end of file ends the list" 0 '' '' -- -f /dev/stdin
 run "list through a pipe" 0 $'x\n' '' -- -f <(printf '2\nx\ny\n')
 mkfifo fifo
 # Bounded, so that a run that never opens the pipe cannot hang the writer.

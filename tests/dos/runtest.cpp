@@ -332,8 +332,9 @@ int main(int, char**)
     if (close_output)
         close_handle(1);
     static const char folder[] = "\\DOS", root[] = "\\";
-    dos_registers directory{0x3B00, 0, 0, offset_of(in_folder ? folder : root), 0, 0, false};
-    int21(directory);
+    dos_registers directory{0x3B00, 0, 0, offset_of(folder), 0, 0, false};
+    if (in_folder)
+        int21(directory);
     if (injected)
         hook_int21();
     const int code = dos_exec(program, child_tail, environment_segment);
@@ -341,8 +342,10 @@ int main(int, char**)
         unhook_int21();
     force(saved_output, 1);
     force(saved_error, 2);
-    directory = dos_registers{0x3B00, 0, 0, offset_of(root), 0, 0, false};
-    int21(directory);
+    if (in_folder) {
+        directory = dos_registers{0x3B00, 0, 0, offset_of(root), 0, 0, false};
+        int21(directory);
+    }
 
     dos_registers rename{0x5600, 0, 0, offset_of(ran_file), 0, offset_of(name_with(".RAN")), false};
     int21(rename);
