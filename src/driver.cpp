@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "command.h"
 #include "file_form.h"
 #include "options.h"
 #include "pick.h"
@@ -44,7 +45,7 @@ static bool emit_choice(char* text)
         // to report: the run still ends with status 0. But a command that
         // does not fit (DOS's command tail holds 123 of its characters) is
         // not run cut short, which could do something else than it says.
-        if (system(text) == -1 && errno == E2BIG) {  // NOLINT(cert-env33-c): running it is the job
+        if (run_command(text) == -1 && errno == E2BIG) {
             fputs("pickone: Command too long to run\n", stderr);
             return false;
         }

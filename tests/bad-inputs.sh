@@ -7,20 +7,6 @@
 # shellcheck source=tests/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# run_under COMMAND... -- NAME STATUS STDOUT STDERR -- ARGS...: run, with
-# pickone started through COMMAND, inside any wrapper of the whole script.
-run_under() {
-    local -a outer=(${wrapper[@]+"${wrapper[@]}"}) command=()
-    while [[ $1 != -- ]]; do
-        command+=("$1")
-        shift
-    done
-    shift
-    wrapper=("${command[@]}" ${outer[@]+"${outer[@]}"})
-    run "$@"
-    wrapper=(${outer[@]+"${outer[@]}"})
-}
-
 # Output that cannot be written.
 REDIRECT='>/dev/full' run "stdout is full" 1 '' $'pickone: Cannot write to stdout\n' -- a
 REDIRECT='>/dev/full' run "stdout is full, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f <(printf '1\nx\n')
@@ -60,6 +46,9 @@ CLOCK='' REDIRECT='<&-' run "standard input closed: the list opens as descriptor
 # it is not read.
 CLOCK='' run_under python3 "$tests_dir/on-terminal.py" $'1\n\x04hello\n\x04' -- \
     "a terminal: the first end of file ends the list" 0 '' '' -- -f /dev/stdin
+# The count line itself ended by an end of file: the list is over there.
+CLOCK='' run_under python3 "$tests_dir/on-terminal.py" $'1\x04\x04hello\n\x04' -- \
+    "a terminal: an end of file ends the count line and the list" 0 '' '' -- -f /dev/stdin
 run "list through a pipe" 0 $'x\n' '' -- -f <(printf '2\nx\ny\n')
 mkfifo fifo
 # Bounded, so that a run that never opens the pipe cannot hang the writer.

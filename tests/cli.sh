@@ -43,6 +43,21 @@ CLOCK=$clock_c run "only the first 8192 can be chosen" 0 $'5937\n' '' -- "${many
 run "-c runs echo" 0 $'hello world\n' '' -- -c 'echo hello world'
 run "-c: a failing command leaves status 0" 0 '' $'oops\n' -- -c 'echo oops >&2; exit 7'
 run "-c: a command that cannot be found" 0 '' '' -- -c 'nosuchcommand 2>/dev/null'
+# An interrupt that ends the command ends pickone the same way, so that the
+# shell loop that was interrupted stops: bash stops a loop only when the
+# command it waited for died of SIGINT. The command plays the terminal's
+# part, signalling the loop and itself.
+loop='export LOOP=$$; for i in 1 2; do "$@"; echo "$i"; done'
+run_under bash -c "$loop" bash -- "-c: SIGINT to the command ends the loop" 130 '' '' -- -c 'kill -INT $LOOP $$'
+run_under bash -c "$loop" bash -- "-c: a command that exits 130" 0 $'1\n2\n' '' -- -c 'exit 130'
+run "-c: a command that died of SIGTERM" 0 '' '' -- -c 'kill -TERM $$'
+# Death by SIGQUIT, told from an exit with status 131; no core file. qemu-user
+# notes the signal of the program it runs.
+ulimit -c 0
+ended=(perl -e 'system @ARGV; print $? & 127 ? "signal " . ($? & 127) : "status " . ($? >> 8), "\n"')
+note=''
+[[ ${wrapper[0]:-} != qemu-* && ${wrapper[0]:-} != */qemu-* ]] || note=$'qemu: uncaught target signal 3 (Quit) - core dumped\n'
+run_under "${ended[@]}" -- "-c: a command that died of SIGQUIT" 0 $'signal 3\n' "$note" -- -c 'kill -QUIT $$'
 long=$(printf 'x%.0s' {1..300})
 run "-c: a long command runs whole" 0 "$long"$'\n' '' -- -c "echo $long"
 

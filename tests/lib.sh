@@ -67,6 +67,20 @@ run() {
     fi
 }
 
+# run_under COMMAND... -- NAME STATUS STDOUT STDERR -- ARGS...: run, with
+# pickone started through COMMAND, inside any wrapper of the whole script.
+run_under() {
+    local -a outer=(${wrapper[@]+"${wrapper[@]}"}) command=()
+    while [[ $1 != -- ]]; do
+        command+=("$1")
+        shift
+    done
+    shift
+    wrapper=("${command[@]}" ${outer[@]+"${outer[@]}"})
+    run "$@"
+    wrapper=(${outer[@]+"${outer[@]}"})
+}
+
 # The lists more than one script reads: the example, its CR LF twin, a CR
 # LF list of commands, and one with CR, NUL and 0x1A where they matter.
 write_lists() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "clock.h"
 #include "pick.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "command.h"
 #include "exec.h"
 #include "int21.h"
 
@@ -60,8 +61,9 @@ void exit(int status)
     int21(r);
     __builtin_unreachable();
 }
+}
 
-int system(const char* command)
+int run_command(const char* command)
 {
     // The tail: its length, the switch character, "C ", the command, a CR,
     // in at most 128 bytes.
@@ -85,6 +87,8 @@ int system(const char* command)
 
     return dos_exec(interpreter, tail, 0);
 }
+
+extern "C" {
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The DOS layer's C library: ending the run, and running a command.
+// The DOS layer's C library: ending the run.
 #ifndef PICKONE_DOS_STDLIB_H
 #define PICKONE_DOS_STDLIB_H
 
@@ -8,12 +8,6 @@
 extern "C" {
 // Flushes standard output and error, and ends the program with status.
 [[noreturn]] void exit(int status);
-
-// Runs command through the interpreter COMSPEC names ("/command.com" when
-// it names none) and returns its exit code. -1 when it cannot be run; errno
-// is E2BIG when the command does not fit in a command tail, so that it is
-// not run cut short.
-int system(const char* command);
 }
 
 #endif
