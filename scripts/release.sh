@@ -1,19 +1,45 @@
 # shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
 # Sourced by the release scripts and their checks: the version, the Linux
-# machines with the names each system gives them, and what makes one of
-# their executables fit to ship.
+# machines of packaging/machines with what each system calls them, and what
+# makes one of their executables fit to ship.
 release_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$release_root/CMakeLists.txt")
 [[ -n $version ]] || { echo "no version in $release_root/CMakeLists.txt" >&2; exit 1; }
 
-# machine: Debian's architecture, RPM's, the GNU triple, qemu-user's name.
-machines=(x86_64 aarch64 s390x i686 armhf ppc64le)
-declare -A deb_arch=([x86_64]=amd64 [aarch64]=arm64 [s390x]=s390x [i686]=i386 [armhf]=armhf [ppc64le]=ppc64el)
-declare -A rpm_arch=([x86_64]=x86_64 [aarch64]=aarch64 [s390x]=s390x [i686]=i686 [armhf]=armv7hl [ppc64le]=ppc64le)
-declare -A gnu_triple=([x86_64]=x86_64-linux-gnu [aarch64]=aarch64-linux-gnu [s390x]=s390x-linux-gnu
-    [i686]=i686-linux-gnu [armhf]=arm-linux-gnueabihf [ppc64le]=powerpc64le-linux-gnu)
-declare -A qemu=([x86_64]=qemu-x86_64 [aarch64]=qemu-aarch64 [s390x]=qemu-s390x [i686]=qemu-i386 [armhf]=qemu-arm
-    [ppc64le]=qemu-ppc64le)
+# machines: the names, in the table's order; then one array per column,
+# by name. debian and cpus are lists (comma-separated in the table).
+machines=()
+declare -A processor gnu_triple musl_triple debian rpm_arch qemu cpus machine_flags forbidden machine_text
+while read -r name proc gnu musl debs rpm emulator models flags bad text; do
+    [[ -n $name && $name != \#* ]] || continue
+    machines+=("$name")
+    processor[$name]=$proc gnu_triple[$name]=$gnu musl_triple[$name]=$musl debian[$name]=${debs//,/ }
+    rpm_arch[$name]=$rpm qemu[$name]=$emulator cpus[$name]=${models//,/ } forbidden[$name]=$bad
+    machine_flags[$name]=$flags machine_text[$name]=$text
+done <"$release_root/packaging/machines"
+# deb_arch MACHINE: the Debian architecture whose musl-dev and compiler
+# build it; oldest_cpu MACHINE: the oldest processor it claims.
+deb_arch() { echo "${debian[$1]%% *}"; }
+oldest_cpu() { echo "${cpus[$1]%% *}"; }
+# host_machine: the row of the machine this is, built by the system's own
+# compiler; empty when none is.
+host_machine() {
+    local machine host
+    host=$(dpkg --print-architecture)
+    for machine in "${machines[@]}"; do
+        [[ $(deb_arch "$machine") != "$host" ]] || { echo "$machine"; return; }
+    done
+}
+# machine_packages MACHINE: the Debian packages that build it, against
+# glibc and musl, and disassemble it.
+machine_packages() {
+    if [[ $1 == "$(host_machine)" ]]; then
+        echo g++ musl-dev binutils
+    else
+        local gnu=${gnu_triple[$1]//_/-}
+        echo "g++-$gnu" "binutils-$gnu" "musl-dev:$(deb_arch "$1")"
+    fi
+}
 
 # static_musl BINARY: no program interpreter, no library to load, and
 # nothing of glibc inside; says what is wrong when it fails.
@@ -21,4 +47,17 @@ static_musl() {
     ! LC_ALL=C readelf -lW "$1" | grep -q INTERP || { echo "$1: has a program interpreter"; return 1; }
     ! LC_ALL=C readelf -dW "$1" 2>/dev/null | grep -q NEEDED || { echo "$1: needs a library"; return 1; }
     ! grep -q GLIBC "$1" || { echo "$1: holds glibc"; return 1; }
+}
+
+# fits_oldest_cpu MACHINE BINARY: none of the instructions its oldest
+# processor lacks in the executable, not yet stripped, but in musl's functions that it calls only on a processor
+# that has them, chosen at run time (ARM's __a_cas_v7 and the like); names
+# them when it fails.
+fits_oldest_cpu() {
+    [[ ${forbidden[$1]} != - ]] || return 0
+    local found
+    found=$(LC_ALL=C "${gnu_triple[$1]}-objdump" -d "$2" | awk -v bad="${forbidden[$1]}" '
+        /^[0-9a-f]+ <.*>:$/ { function_name = $2; gated = function_name ~ /^<__a_[a-z_]+_v[67]>:$/ }
+        !gated && $0 ~ bad { print function_name, $0 }' | head -n 5)
+    [[ -z $found ]] || { printf '%s: instructions that %s lacks:\n%s\n' "$2" "$(oldest_cpu "$1")" "$found"; return 1; }
 }

@@ -4,8 +4,8 @@
 # a success claimed after a failure.
 #
 #   bad-inputs.sh PICKONE
-# shellcheck source=tests/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source=tests/frozen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/frozen.sh"
 
 # Output that cannot be written.
 REDIRECT='>/dev/full' run "stdout is full" 1 '' $'pickone: Cannot write to stdout\n' -- a
@@ -25,9 +25,7 @@ CLOCK='' REDIRECT='>&-' run "stdout is closed, a long choice" 1 '' $'pickone: Ca
 
 # Lists that cannot be opened or read.
 mkdir folder
-run "missing file" 1 '' $'pickone: Cannot open nosuch\n' -- -f nosuch
 run "empty name" 1 '' $'pickone: Cannot open \n' -- -f ''
-run "directory" 1 '' $'pickone: Cannot open folder\n' -- -f folder
 run "directory with -c" 1 '' $'pickone: Cannot open folder\n' -- -cf folder
 run "read error" 1 '' $'pickone: Cannot read /proc/self/mem\n' -- -f /proc/self/mem
 printf '1\nsecret\n' >unreadable

@@ -3,20 +3,14 @@
 # choice, and the file form.
 #
 #   cli.sh PICKONE
-# shellcheck source=tests/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source=tests/frozen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/frozen.sh"
+
+# The cases of every platform.
+write_lists
+shared_cases run_line
 
 # The command line.
-run "no operand" 0 '' '' --
-run "-c, no operand" 0 '' '' -- -c
-run "-f, no file name" 0 '' '' -- -f
-run "lone - ends the options" 0 $'-c\n' '' -- - -c
-run "options end at the first operand" 0 $'a\n' '' -- a -c
-run "unknown option stops the scan" 1 '' "Unknown option - x
-$usage" -- -xc a
-run "-- is an unknown option" 1 '' "Unknown option - -
-$usage" -- --
-run "-h" 1 '' "$usage" -- -h
 run "-h after other options" 1 '' "$usage" -- -c -h a
 run "repeated and grouped options" 0 $'hi\n' '' -- -cc -c 'echo hi'
 run "one operand" 0 $'only\n' '' -- only
@@ -62,7 +56,6 @@ long=$(printf 'x%.0s' {1..300})
 run "-c: a long command runs whole" 0 "$long"$'\n' '' -- -c "echo $long"
 
 # The file form.
-write_lists
 printf '3\necho red\necho green\necho blue\n' >commands
 printf '10\na\nb\nc\n' >short
 printf '1\nfirst\nsecond\n' >long
@@ -74,8 +67,6 @@ printf '%s\n' 0x10 a >hex
 { printf '3\n'; printf 'y%.0s' {1..200}; printf '\nz\n'; } >long-line
 { printf '5\n\x1A'; printf 'x%.0s' {1..63}; printf '\nb\nc\nd\ne\n'; } >ended
 printf '%s\n' 9 a b c d e f g h i >nine
-run "example list" 0 $'red\n' '' -- -f list
-run "DOS line ends" 0 $'red\n' '' -- -f list.dos
 CLOCK=$clock_c run "count above the entries" 0 '' '' -- -f short
 CLOCK=$clock_c run "count below the entries" 0 $'first\n' '' -- -f long
 CLOCK=$clock_c run "count line with words after it" 0 $'i\n' '' -- -f words
@@ -84,11 +75,10 @@ run "count that wraps" 0 '' '' -- -f wraps
 run "negative count" 0 '' '' -- -f negative
 run "count 0x10" 0 '' '' -- -f hex
 run "long line yields two entries" 0 "$(printf 'y%.0s' {1..127})"$'\n' '' -- -f long-line
-run "CR, NUL and 0x1A" 0 $'abc\n' '' -- -f control
 CLOCK=$clock_b run "0x1A before a whole chunk" 0 '' '' -- -f ended
 CLOCK=$clock_c run "count 9" 0 $'f\n' '' -- -f nine
 run "-cf runs the entry" 0 $'red\n' '' -- -cf commands
-run "-c -f with DOS line ends" 0 $'red\n' '' -- -c -f commands.dos -c
+run "-c -f with DOS line ends" 0 $'red\n' '' -- -c -f cmds.dos -c
 run "operands after the first ignored" 0 $'red\n' '' -- -f list nosuch other
 CLOCK='' REDIRECT='>&-' run "stdout closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f long
 

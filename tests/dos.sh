@@ -24,6 +24,8 @@ pickone=$(realpath "${1:?$usage_line}")
 runtest=$(realpath "${2:?$usage_line}")
 showtail=$(realpath "${3:?$usage_line}")
 command -v dosbox >/dev/null || { echo "dos.sh: dosbox is needed (apt-get install dosbox)" >&2; exit 1; }
+# shellcheck source=tests/lib.sh
+source "$tests_dir/lib.sh"
 # shellcheck source=tests/faketime.sh
 source "$tests_dir/faketime.sh"
 
@@ -52,20 +54,18 @@ long_comspec_folder='ABCDEFGH\ABCDEFGH\ABCDEFGH\ABCDEFGH\ABCDEFGH\ABCDEFGH\ABCDE
 long_comspec="C:\\$long_comspec_folder\\SHOWTAIL.COM"
 ((${#long_comspec} == 79)) || { echo "dos.sh: the long COMSPEC is ${#long_comspec} characters" >&2; exit 1; }
 
-# The lists and files the cases read, in DOS's names.
+# The lists and files the cases read, in DOS's names: the shared cases'
+# lists, and DOS's own.
 (
     cd DRIVE || exit 1
-    printf '3\nred\ngreen\nblue\n' >LIST
-    printf '3\r\nred\r\ngreen\r\nblue\r\n' >LIST.DOS
-    printf '3\r\necho red\r\necho green\r\necho blue\r\n' >CMDS.DOS
-    printf '3\n\r\0\r\0ab\0c\r\n\x1Anot read\n' >CONTROL
+    write_lists upper
     { printf '5\n\x1A'; printf 'x%.0s' {1..63}; printf '\nb\nc\nd\ne\n'; } >ENDED
     printf '%s\r\n' 9 a b c d e f g h i >NINE
     { printf '1\r\necho '; printf 'x%.0s' {1..118}; printf '\r\n'; } >FIT.DOS
     { printf '1\r\necho '; printf 'x%.0s' {1..120}; printf '\r\n'; } >LONG.DOS
     { printf '1\r\necho '; printf 'x%.0s' {1..119}; printf '\r\n'; } >EDGE.DOS
     { printf '1\r\n'; printf 'x%.0s' {1..127}; printf '\r\n'; } >WIDE
-    mkdir FOLDER WILD MIXED MIXED/SUBDIR MANY
+    mkdir WILD MIXED MIXED/SUBDIR MANY
     : >WILD/NOTES.TXT
     : >WILD/A.BAT
     : >WILD/B.BAT
@@ -81,10 +81,6 @@ long_comspec="C:\\$long_comspec_folder\\SHOWTAIL.COM"
     cp "$showtail" "${long_comspec_folder//\\//}/SHOWTAIL.COM"
 )
 
-usage=$(cat "$tests_dir/usage.txt"; echo .)
-usage=${usage%.}
-
-passed=0 failed=0
 none=$'\x01'  # a setting a case does not make
 clear_cases() { names=() statuses=() outs=() errs=() tails=() flags=() environments=() interpreter_tails=() interpreters=(); }
 clear_cases
@@ -133,11 +129,6 @@ case_() {
     [[ -n $by || $environment != *COMSPEC=* ]] || by=$(sed -n 's/^COMSPEC=//p' <<<"$environment")
     flags+=("$flag") environments+=("$environment") interpreter_tails+=("$ran") interpreters+=("$by")
 }
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL: $*"
-}
-
 # run_batch CLOCK: the cases so far, in one DOSBox started at CLOCK
 # ('YYYY-MM-DD HH:MM:SS', an even second). A batch that crossed into the
 # next step is run once more, and then fails.
@@ -205,14 +196,11 @@ run_batch() {
             { printf "\\$(printf '%03o' "${#text}")"; printf '%s\r%s' "$text" "${interpreters[i]}"; } >expected.ran
             cmp -s expected.ran "DRIVE/$id.RAN" || ran_ok=false
         fi
-        if [[ $status == "${statuses[i]}" ]] && cmp -s expected.out "DRIVE/$id.OUT" &&
-            cmp -s expected.err "DRIVE/$id.ERR" && $ran_ok; then
-            passed=$((passed + 1))
+        if $ran_ok; then
+            compare "${names[i]} at $clock" "$status" "${statuses[i]}" "DRIVE/$id.OUT" expected.out \
+                "DRIVE/$id.ERR" expected.err
         else
-            fail "${names[i]} at $clock (status '$status', expected ${statuses[i]})"
-            diff <(od -c expected.out) <(od -c "DRIVE/$id.OUT" 2>&1) | head -6 | sed "s/^/  stdout /"
-            diff <(od -c expected.err) <(od -c "DRIVE/$id.ERR" 2>&1) | head -6 | sed "s/^/  stderr /"
-            $ran_ok || echo "  the interpreter received: $(od -c "DRIVE/$id.RAN" 2>&1 | head -3)"
+            fail "${names[i]} at $clock: the interpreter received" "$(od -c "DRIVE/$id.RAN" 2>&1 | head -3)"
         fi
     done
     clear_cases
@@ -224,27 +212,11 @@ wild='a pattern chooses among the files'
 
 # 1991-03-15 14:30:46: with 3 items, index 0.
 case_ "$wild" 0 '?' '' 'WILD\?.BAT'
-case_ "argument form" 0 $'red\n' '' 'red green blue'
-case_ "no operand" 0 '' '' ''
-case_ "-c, no operand" 0 '' '' '-c'
-case_ "-f, no file name" 0 '' '' '-f'
-case_ "-h" 1 '' "$usage" '-h'
-case_ "unknown option stops the scan" 1 '' "Unknown option - x
-$usage" '-xc a'
-case_ "-- is an unknown option" 1 '' "Unknown option - -
-$usage" '--'
-case_ "lone - ends the options" 0 $'-c\n' '' '- -c'
-case_ "options end at the first operand" 0 $'a\n' '' 'a -c'
+shared_cases case_
 case_ "quoted words keep their blanks" 0 $'two words\n' '' '"two words" b c'
-case_ "example list" 0 $'red\n' '' '-f LIST'
-case_ "CR LF list" 0 $'red\n' '' '-f LIST.DOS'
-case_ "CR, NUL and 0x1A" 0 $'abc\n' '' '-f CONTROL'
-case_ "missing file" 1 '' $'pickone: Cannot open NOSUCH\n' '-f NOSUCH'
-case_ "directory" 1 '' $'pickone: Cannot open FOLDER\n' '-f FOLDER'
 run_batch '1991-03-15 14:30:46'
 
 case_ "-c through COMSPEC" 0 $'hello\n' '' '-c "echo hello"'
-case_ "-cf runs an entry of a CR LF list" 0 $'red\n' '' '-cf CMDS.DOS'
 case_ "-c: 123 characters run whole" 0 "$(printf 'x%.0s' {1..118})"$'\n' '' '-cf FIT.DOS'
 case_ "-c: a longer command is not run cut short" 1 '' $'pickone: Command too long to run\n' '-cf LONG.DOS'
 case_ "a pattern with a directory" 0 $'WILD\\NOTES.TXT\n' '' 'WILD\*.TXT'
@@ -320,11 +292,7 @@ case_ "every field past its low bits, odd minute and steps" 0 $'e\n' '' 'a b c d
 run_batch '2051-07-17 17:31:50'
 
 chosen=$(printf '%s\n' "${wild_outputs[@]}" | sort | tr '\n' ' ')
-if [[ $chosen == 'WILD\A.BAT WILD\B.BAT WILD\C.BAT ' ]]; then
-    passed=$((passed + 1))
-else
-    fail "WILD\\?.BAT at three clocks chooses each batch file once: got '$chosen'"
-fi
+check "WILD\\?.BAT at three clocks chooses each batch file once: got '$chosen'" \
+    test "$chosen" == 'WILD\A.BAT WILD\B.BAT WILD\C.BAT '
 
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+finish

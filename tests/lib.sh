@@ -1,103 +1,49 @@
-# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it, and for the eval in run()
-# Shared by the end-to-end scripts: sourced, with the binary as "$1".
+# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
+# The one harness of the test and check scripts: it counts the cases,
+# compares them and prints the failures. Sourced.
 #
-# Each case runs the binary under a frozen clock (libfaketime) and a fixed TZ
-# in a scratch folder, and compares standard output, standard error and the
-# exit status byte for byte. PICKONE_WRAPPER, when set, is a command the
-# binary runs under (valgrind, or wine). PICKONE_LINE_END is the line end the
-# binary writes (CR LF on Windows); the cases below spell it "\n".
-set -u
-tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-pickone=$(realpath "${1:?usage: ${0##*/} PICKONE}")
-read -r -a wrapper <<<"${PICKONE_WRAPPER:-}"
-line_end=${PICKONE_LINE_END:-$'\n'}
-
-# shellcheck source=tests/faketime.sh
-source "$tests_dir/faketime.sh"
-# A sanitized build would refuse to start after libfaketime, and, when its
-# allocator asks the clock as it sets up, deadlock inside libfaketime's own
-# start-up.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1}
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-chmod 755 "$scratch"
-cd "$scratch" || exit 1
-
+#   check NAME COMMAND...    a case that passes when COMMAND succeeds; its
+#                            output is shown when it fails
+#   compare NAME STATUS WANTED-STATUS OUT WANTED-OUT ERR WANTED-ERR
+#                            a case that passes when the status and the
+#                            files match, byte for byte
+#   fail NAME [DETAIL]       a case that failed, found by other means
+#   skip NAME REASON         a case that cannot run here
+#   finish                   the counts; fails when any case did
+#   shared_cases RUNNER      the cases every platform passes (tests/cases),
+#                            each as RUNNER NAME STATUS STDOUT STDERR LINE
+#   write_lists [upper]      the lists those cases read, into the current
+#                            folder (upper: with DOS's upper-case names)
+lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 passed=0 failed=0 skipped=0
-# The clocks of the pick's worked examples: with 3, 5 and 10 items they
-# choose indices 0, 3 and 6.
-clock_a='1991-03-15 14:30:46'
-clock_b='1980-01-01 00:00:00'
-clock_c='2024-12-31 23:59:59'
-CLOCK=$clock_a
-ZONE=UTC0
 
-# The usage text, as pickone writes it (a line end ends it).
-usage=$(cat "$tests_dir/usage.txt"; echo .)
-usage=${usage%.}
+fail() {
+    failed=$((failed + 1))
+    echo "FAIL: $1"
+    [[ -z ${2:-} ]] || printf '%s\n' "$2" | sed 's/^/  /'
+}
 
-# run NAME STATUS STDOUT STDERR -- ARGS...: run pickone ARGS in the scratch
-# folder; REDIRECT, when set, is eval'd after its redirections (for closed or
-# full output), AS runs it as another user. An empty CLOCK runs it on the
-# real clock: libfaketime opens descriptors of its own, which would fill a
-# closed standard output.
-run() {
-    local name=$1 status=$2 out=$3 err=$4
-    shift 5
-    local actual_status preload=$faketime_library
-    [[ -n $CLOCK ]] || preload=
-    local -a as=()
-    [[ -z ${AS:-} ]] || as=(setpriv --reuid="$AS" --regid="$AS" --clear-groups)
-    # Bounded from outside the frozen clock: a hang fails the case (status
-    # 124). The sh notes the process id that libfaketime will run in.
-    rm -f run.pid
-    eval "timeout 300 sh -c 'echo \$\$ >run.pid; exec \"\$@\"' sh env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
-    actual_status=$?
-    forget_clock "$(cat run.pid 2>/dev/null)"
-    printf '%s' "${out//$'\n'/$line_end}" >expected.out
-    printf '%s' "${err//$'\n'/$line_end}" >expected.err
-    if [[ $actual_status == "$status" ]] && cmp -s expected.out actual.out && cmp -s expected.err actual.err; then
+check() {
+    local name=$1 output
+    shift
+    if output=$("$@" 2>&1); then
         passed=$((passed + 1))
     else
-        failed=$((failed + 1))
-        echo "FAIL: $name (status $actual_status, expected $status)"
-        diff <(od -c expected.out) <(od -c actual.out) | head -8 | sed "s/^/  stdout /"
-        diff <(od -c expected.err) <(od -c actual.err) | head -8 | sed "s/^/  stderr /"
+        fail "$name" "$(tail -n 20 <<<"$output")"
     fi
 }
 
-# run_under COMMAND... -- NAME STATUS STDOUT STDERR -- ARGS...: run, with
-# pickone started through COMMAND, inside any wrapper of the whole script.
-run_under() {
-    local -a outer=(${wrapper[@]+"${wrapper[@]}"}) command=()
-    while [[ $1 != -- ]]; do
-        command+=("$1")
-        shift
-    done
-    shift
-    wrapper=("${command[@]}" ${outer[@]+"${outer[@]}"})
-    run "$@"
-    wrapper=(${outer[@]+"${outer[@]}"})
+compare() {
+    if [[ $2 == "$3" ]] && cmp -s "$5" "$4" && cmp -s "$7" "$6"; then
+        passed=$((passed + 1))
+    else
+        fail "$1 (status $2, expected $3)"
+        diff <(od -c "$5") <(od -c "$4" 2>&1) | head -8 | sed "s/^/  stdout /"
+        diff <(od -c "$7") <(od -c "$6" 2>&1) | head -8 | sed "s/^/  stderr /"
+    fi
 }
 
-# The lists more than one script reads: the example, its CR LF twin, a CR
-# LF list of commands, and one with CR, NUL and 0x1A where they matter.
-write_lists() {
-    printf '3\nred\ngreen\nblue\n' >list
-    printf '3\r\nred\r\ngreen\r\nblue\r\n' >list.dos
-    printf '3\r\necho red\r\necho green\r\necho blue\r\n' >commands.dos
-    printf '3\n\r\0\r\0ab\0c\r\n\x1Anot read\n' >control
-}
-
-# libfaketime, run under an emulator, leaves its shared clock in /dev/shm,
-# named after the process: remove those of the processes this script ran.
-forget_clock() { # PID
-    [[ -n $1 ]] && rm -f "/dev/shm/faketime_shm_$1" "/dev/shm/sem.faketime_sem_$1"
-    return 0
-}
-
-skip() { # NAME REASON
+skip() {
     skipped=$((skipped + 1))
     echo "skipped: $1: $2"
 }
@@ -105,4 +51,31 @@ skip() { # NAME REASON
 finish() {
     echo "$passed passed, $failed failed, $skipped skipped"
     [[ $failed == 0 ]]
+}
+
+# The usage text, as pickone writes it (a line end ends it).
+usage=$(cat "$lib_dir/usage.txt"; echo .)
+usage=${usage%.}
+
+shared_cases() {
+    local status out err line name count=0
+    while IFS='|' read -r status out err line name; do
+        [[ -n $status && $status != \#* ]] || continue
+        count=$((count + 1))
+        status=${status// /} line=${line# } line=${line% } name=${name# }
+        out=$(printf '%b.' "${out:1:${#out}-2}") err=$(printf '%b.' "${err:1:${#err}-2}")
+        out=${out%.} err=${err%.}
+        "$1" "$name" "$status" "${out//@USAGE@/$usage}" "${err//@USAGE@/$usage}" "$line"
+    done <"$lib_dir/cases"
+    ((count > 0)) || fail "the shared cases" "none in $lib_dir/cases"
+}
+
+write_lists() {
+    local case=${1:-lower}
+    name() { if [[ $case == upper ]]; then echo "${1^^}"; else echo "$1"; fi; }
+    printf '3\nred\ngreen\nblue\n' >"$(name list)"
+    printf '3\r\nred\r\ngreen\r\nblue\r\n' >"$(name list.dos)"
+    printf '3\r\necho red\r\necho green\r\necho blue\r\n' >"$(name cmds.dos)"
+    printf '3\n\r\0\r\0ab\0c\r\n\x1Anot read\n' >"$(name control)"
+    mkdir -p "$(name folder)"
 }

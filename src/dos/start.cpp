@@ -1,5 +1,6 @@
 // The program's start: a .COM image loaded at 100h of its segment, its stack
-// at the segment's top. This zeroes the bss, which DOS leaves as it was,
+// at the segment's top. This refuses a processor older than a 386, zeroes
+// the bss, which DOS leaves as it was,
 // splits the command tail into words, expands wildcard patterns among them,
 // runs main and exits with its status.
 #include <stddef.h>
@@ -18,9 +19,51 @@ int dos_argc = 0;
 char** dos_argv = nullptr;
 }
 
+// First the processor: the rest is 386 code, which an 8086, 8088, 80186 or
+// 286 would take for other instructions and run astray. The check is 8086
+// code (the assembler holds it to that): FLAGS bits 12-15 stay set on an
+// 8086 and an 80186, and stay clear on a 286 in real mode; a 386 lets them
+// change. Below a 386, a message and status 1, through DOS.
 asm(".section .text.start, \"ax\"\n"
     ".globl _start\n"
+    "  .code16\n"
+    "  .arch i8086\n"
     "_start:\n"
+    "  pushfw\n"
+    "  popw %ax\n"
+    "  movw %ax, %dx\n"  // the flags as DOS left them
+    "  andw $0x0FFF, %ax\n"
+    "  pushw %ax\n"
+    "  popfw\n"
+    "  pushfw\n"
+    "  popw %ax\n"
+    "  andw $0xF000, %ax\n"
+    "  cmpw $0xF000, %ax\n"
+    "  je too_old\n"
+    "  movw %dx, %ax\n"
+    "  orw $0x7000, %ax\n"
+    "  pushw %ax\n"
+    "  popfw\n"
+    "  pushfw\n"
+    "  popw %ax\n"
+    "  pushw %dx\n"
+    "  popfw\n"
+    "  testw $0x7000, %ax\n"
+    "  jnz a_386\n"
+    "too_old:\n"
+    "  movw $0x4000, %ax\n"
+    "  movw $2, %bx\n"
+    "  movw $too_old_end - too_old_message, %cx\n"
+    "  movw $too_old_message, %dx\n"
+    "  int $0x21\n"
+    "  movw $0x4C01, %ax\n"
+    "  int $0x21\n"
+    "too_old_message:\n"
+    "  .ascii \"pickone: Needs a 386 or later\\r\\n\"\n"
+    "too_old_end:\n"
+    "  .arch i386\n"
+    "  .code16gcc\n"
+    "a_386:\n"
     "  cld\n"
     "  movzwl %sp, %esp\n"  // the compiler addresses the stack through ESP
     "  movl $__bss_start, %edi\n"

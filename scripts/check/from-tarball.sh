@@ -7,11 +7,11 @@
 set -u
 dist=$(realpath "${1:?usage: from-tarball.sh DIST}")
 # shellcheck source=scripts/release.sh
-source "$(dirname "$0")/../scripts/release.sh"
+source "$(dirname "$0")/../release.sh"
 scratch=$(mktemp -d /tmp/pickone-tarball.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-# shellcheck source=tests/checks.sh
-source "$(dirname "$0")/checks.sh"
+# shellcheck source=tests/lib.sh
+source "$(dirname "$0")/../../tests/lib.sh"
 
 tree=$scratch/pickone-$version
 tar -xzf "$dist/pickone-$version.tar.gz" -C "$scratch"
@@ -25,4 +25,4 @@ check "scripts/package, from the tarball" bash -c "'$tree/scripts/package' >'$sc
     { tail -n 30 '$scratch/package.log'; exit 1; }"
 check "the same bytes as from the checkout" diff "$dist/SHA256SUMS" "$tree/dist/SHA256SUMS"
 
-checks_done
+finish

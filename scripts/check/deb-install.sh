@@ -16,8 +16,8 @@ suites=("$@")
 ((${#suites[@]})) || suites=(trixie bullseye)
 mirror=${PICKONE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 mkdir -p "$chroots"
-# shellcheck source=tests/checks.sh
-source "$(dirname "$0")/checks.sh"
+# shellcheck source=tests/lib.sh
+source "$(dirname "$0")/../../tests/lib.sh"
 
 for suite in "${suites[@]}"; do
     root=$chroots/$suite
@@ -25,9 +25,7 @@ for suite in "${suites[@]}"; do
         rm -rf "$root"
         started=$SECONDS
         if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$chroots/$suite.log" 2>&1; then
-            failed=$((failed + 1))
-            echo "FAIL: $suite: debootstrap"
-            tail -n 20 "$chroots/$suite.log"
+            fail "$suite: debootstrap" "$(tail -n 20 "$chroots/$suite.log")"
             continue
         fi
         touch "$root/.made"
@@ -58,4 +56,4 @@ for suite in "${suites[@]}"; do
     rm -f "$root/tmp/pickone.deb" "$root/tmp/colours"
 done
 
-checks_done
+finish

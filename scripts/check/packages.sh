@@ -11,17 +11,19 @@ set -u
 here=$(realpath "$(dirname "$0")")
 dist=$(realpath "${1:?usage: packages.sh DIST}")
 # shellcheck source=scripts/release.sh
-source "$here/../scripts/release.sh"
+source "$here/../release.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# shellcheck source=tests/checks.sh
-source "$(dirname "$0")/checks.sh"
+# shellcheck source=tests/lib.sh
+source "$(dirname "$0")/../../tests/lib.sh"
 
 expected=("pickone-$version.tar.gz" "pickone-$version-1.src.rpm" "pickone-$version-windows-x86_64.zip"
     "pickone-$version-dos.zip")
 for machine in "${machines[@]}"; do
-    expected+=("pickone-$version-$machine-linux.tar.gz" "pickone_${version}_${deb_arch[$machine]}.deb"
-        "pickone-$version-1.${rpm_arch[$machine]}.rpm")
+    expected+=("pickone-$version-$machine-linux.tar.gz" "pickone-$version-1.${rpm_arch[$machine]}.rpm")
+    for arch in ${debian[$machine]}; do
+        expected+=("pickone_${version}_$arch.deb")
+    done
 done
 check "every artifact, and each in SHA256SUMS" bash -c "cd '$dist' && sha256sum -c --strict --quiet SHA256SUMS &&
     diff <(printf '%s\n' ${expected[*]} SHA256SUMS | sort) <(ls | sort)"
@@ -43,46 +45,50 @@ done
 # --rebuild finds by its flag: rpmlint's error that it finds no recipe file
 # under the usual name is allowed there.
 for rpm in "$dist"/*.rpm; do
-    rc=(-r "$here/../packaging/pickone.rpmlintrc") allowed='no-signature|no-packager-tag|no-group-tag'
+    rc=(-r "$here/../../packaging/pickone.rpmlintrc") allowed='no-signature|no-packager-tag|no-group-tag'
     [[ $rpm == *.src.rpm ]] && rc=() allowed+='|no-[a-z]*-file'
-    check "rpmlint $(basename "$rpm"): no error but the allowed ones" bash -c "rpmlint -c '$here/../packaging/rpmlint.toml' \
+    check "rpmlint $(basename "$rpm"): no error but the allowed ones" bash -c "rpmlint -c '$here/../../packaging/rpmlint.toml' \
         ${rc[*]} '$rpm' 2>&1 | grep -E '^pickone[^ ]*: (E: |W: no-url-tag)' |
         grep -vE ': E: ($allowed)\$' && exit 1 || exit 0"
 done
 
-# Each machine's executable, from its archive, its .deb and its RPM.
-executable_ok() { # BINARY QEMU
-    static_musl "$1" || return 1
+# Each machine's executable, from its archive, its .debs and its RPM, on its
+# oldest processor.
+executable_ok() { # MACHINE BINARY
+    static_musl "$2" || return 1
     local size
-    size=$(stat -c %s "$1")
+    size=$(stat -c %s "$2")
     ((size <= 100 * 1024)) || { echo "$size bytes"; return 1; }
-    [[ $("$2" "$1" only) == only ]] || { echo "did not print its operand"; return 1; }
+    [[ $("${qemu[$1]}" -cpu "$(oldest_cpu "$1")" "$2" only) == only ]] || { echo "did not print its operand"; return 1; }
 }
 for machine in "${machines[@]}"; do
-    deb=${deb_arch[$machine]} rpm=${rpm_arch[$machine]} emulator=${qemu[$machine]}
+    rpm=${rpm_arch[$machine]}
     name=pickone-$version-$machine-linux
     tar -xzf "$dist/$name.tar.gz" -C "$scratch"
-    check "$machine archive: static against musl, at most 100 KB, runs" executable_ok "$scratch/$name/pickone" "$emulator"
+    check "$machine archive: static against musl, at most 100 KB, runs" executable_ok "$machine" "$scratch/$name/pickone"
     for file in pickone.1 completions/pickone.bash completions/_pickone completions/pickone.fish README LICENSE \
         COPYRIGHT.musl; do
         check "$machine archive holds $file" test -s "$scratch/$name/$file"
     done
     check "$machine archive: its README names its machine and how to install" bash -c "
         grep -q '^This archive runs on ' '$scratch/$name/README' && grep -q 'install -Dm755 pickone' '$scratch/$name/README'"
-    mkdir -p "$scratch/deb-$deb" "$scratch/rpm-$rpm"
-    dpkg-deb -x "$dist/pickone_${version}_$deb.deb" "$scratch/deb-$deb"
-    check "$deb .deb: static against musl, at most 100 KB, runs" executable_ok \
-        "$scratch/deb-$deb/usr/bin/pickone" "$emulator"
-    check "$deb .deb: no dependency, on the C library or else" bash -c "
-        [[ -z \$(dpkg-deb -f '$dist/pickone_${version}_$deb.deb' Depends Pre-Depends) ]]"
+    for deb in ${debian[$machine]}; do
+        mkdir -p "$scratch/deb-$deb"
+        dpkg-deb -x "$dist/pickone_${version}_$deb.deb" "$scratch/deb-$deb"
+        check "$deb .deb: static against musl, at most 100 KB, runs" executable_ok "$machine" \
+            "$scratch/deb-$deb/usr/bin/pickone"
+        check "$deb .deb: no dependency, on the C library or else" bash -c "
+            [[ -z \$(dpkg-deb -f '$dist/pickone_${version}_$deb.deb' Depends Pre-Depends) ]]"
+    done
+    mkdir -p "$scratch/rpm-$rpm"
     (cd "$scratch/rpm-$rpm" && rpm2cpio "$dist/pickone-$version-1.$rpm.rpm" | cpio -idm --quiet)
-    check "$rpm .rpm: static against musl, at most 100 KB, runs" executable_ok \
-        "$scratch/rpm-$rpm/usr/bin/pickone" "$emulator"
+    check "$rpm .rpm: static against musl, at most 100 KB, runs" executable_ok "$machine" \
+        "$scratch/rpm-$rpm/usr/bin/pickone"
     check "$rpm .rpm: no dependency but rpm's own" bash -c "
         ! rpm -qpR '$dist/pickone-$version-1.$rpm.rpm' 2>/dev/null | grep -v '^rpmlib('"
 done
 
-deb=$scratch/deb-amd64
+deb=$scratch/deb-$(deb_arch "$(host_machine)")
 for file in usr/bin/pickone usr/share/man/man1/pickone.1.gz usr/share/doc/pickone/copyright \
     usr/share/doc/pickone/changelog.Debian.gz usr/share/bash-completion/completions/pickone \
     usr/share/zsh/vendor-completions/_pickone usr/share/fish/vendor_completions.d/pickone.fish; do
@@ -95,7 +101,7 @@ check ".deb: its copyright names musl and its licence" bash -c "
 
 # The RPM into a scratch root and out again: no path of its own left.
 rpm_root=$scratch/rpm-root
-rpm_file=$dist/pickone-$version-1.x86_64.rpm
+rpm_file=$dist/pickone-$version-1.${rpm_arch[$(host_machine)]}.rpm
 check "rpm: its header names the source RPM there is" bash -c "
     [[ \$(rpm -qp --qf '%{SOURCERPM}' '$rpm_file') == pickone-$version-1.src.rpm ]]"
 check "rpm: a URL and a changelog" bash -c "[[ -n \$(rpm -qp --qf '%{URL}' '$rpm_file') ]] &&
@@ -137,4 +143,4 @@ check "DOS zip: an LSM record with its fields" bash -c "tr -d '\r' <'$dos/APPINF
         Copying-policy; do grep -q \"^\$field: \" '$scratch/lsm' || { echo \"no \$field\"; exit 1; }; done &&
     grep -q '^Version: *$version\$' '$scratch/lsm'"
 
-checks_done
+finish
