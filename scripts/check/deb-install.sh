@@ -5,8 +5,8 @@
 #
 #   deb-install.sh DEB CHROOTS [SUITE...]
 #
-# Each release's system is made once with debootstrap --variant=minbase
-# and kept in CHROOTS/SUITE for the next run. The default suites are the
+# Each release's system is made once (tests/debian-root.sh) and kept in
+# CHROOTS/SUITE for the next run. The default suites are the
 # current release and the oldest one Debian's archive still serves.
 set -u
 deb=$(realpath "${1:?usage: deb-install.sh DEB CHROOTS [SUITE...]}")
@@ -14,23 +14,15 @@ chroots=${2:?usage: deb-install.sh DEB CHROOTS [SUITE...]}
 shift 2
 suites=("$@")
 ((${#suites[@]})) || suites=(trixie bullseye)
-mirror=${PICKONE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 mkdir -p "$chroots"
 # shellcheck source=tests/lib.sh
 source "$(dirname "$0")/../../tests/lib.sh"
 
 for suite in "${suites[@]}"; do
     root=$chroots/$suite
-    if [[ ! -e $root/.made ]]; then
-        rm -rf "$root"
-        started=$SECONDS
-        if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$chroots/$suite.log" 2>&1; then
-            fail "$suite: debootstrap" "$(tail -n 20 "$chroots/$suite.log")"
-            continue
-        fi
-        touch "$root/.made"
-        echo "$suite: made in $((SECONDS - started)) s"
-    fi
+    made=$("$(dirname "$0")/../../tests/debian-root.sh" "$suite" "$root") ||
+        { fail "$suite: debootstrap" "$made"; continue; }
+    [[ -z $made ]] || echo "$made"
     in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C TZ=UTC "$@"; }
     # A run that died halfway may have left it installed.
     in_root dpkg --purge pickone >/dev/null 2>&1

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Makes a minimal Debian system for tests that need one, once: the first run
+# makes it with debootstrap --variant=minbase and installs PACKAGEs with
+# apt-get; later runs find it made and keep it. Run as root.
+#
+#   debian-root.sh SUITE ROOT [PACKAGE...]
+set -u
+suite=${1:?usage: debian-root.sh SUITE ROOT [PACKAGE...]}
+root=${2:?usage: debian-root.sh SUITE ROOT [PACKAGE...]}
+shift 2
+mirror=${PICKONE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+[[ ! -e $root/.made ]] || exit 0
+rm -rf "$root"
+mkdir -p "$(dirname "$root")"
+started=$SECONDS
+log=$root.log
+debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
+if (($#)); then
+    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+        sh -c 'apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
+        >>"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
+fi
+touch "$root/.made"
+echo "$suite${*:+ with $*}: made in $((SECONDS - started)) s"
