@@ -5,18 +5,14 @@
 #   completions.sh COMPLETIONS-DIR
 set -u
 dir=$(realpath "${1:?usage: completions.sh COMPLETIONS-DIR}")
+# shellcheck source=tests/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 touch colours.list run-me.sh
-passed=0 failed=0 skipped=0
 expect() { # NAME EXPECTED ACTUAL
-    if [[ $2 == "$3" ]]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAIL: %s\n  expected: %q\n  got:      %q\n' "$1" "$2" "$3"
-    fi
+    check "$1" test "$2" == "$3" || printf '  expected: %q\n  got:      %q\n' "$2" "$3"
 }
 
 # bash: COMP_WORDS and COMP_CWORD set, the function called, COMPREPLY read.
@@ -41,9 +37,12 @@ if command -v fish >/dev/null; then
         "$(fish_offers 'pickone -')"
     expect "fish: after -f, file names" "colours.list|run-me.sh|" "$(fish_offers 'pickone -f ')"
     expect "fish: operands are file names" "run-me.sh|" "$(fish_offers 'pickone red r')"
+    expect "fish: options after options" "-c	Run the choice as a command|-f	Choose an entry of a line-list file|-h	Print the usage text|" \
+        "$(fish_offers 'pickone -c -')"
+    expect "fish: no options after an operand" "" "$(fish_offers 'pickone a -')"
+    expect "fish: no options after a lone -" "" "$(fish_offers 'pickone - -')"
 else
-    skipped=$((skipped + 1))
-    echo "skipped: fish is not installed"
+    skip "fish" "fish is not installed"
 fi
 
 # zsh: compinit in a scratch ZDOTDIR finds _pickone for pickone.
@@ -53,9 +52,7 @@ if command -v zsh >/dev/null; then
         "$(ZDOTDIR=$scratch/zdotdir zsh -f -c 'fpath=("$1" $fpath); autoload -U compinit
             compinit -u -d "$ZDOTDIR/.zcompdump"; print -r -- $_comps[pickone]' zsh "$dir")"
 else
-    skipped=$((skipped + 1))
-    echo "skipped: zsh is not installed"
+    skip "zsh" "zsh is not installed"
 fi
 
-echo "$passed passed, $failed failed, $skipped skipped"
-[[ $failed == 0 ]]
+finish

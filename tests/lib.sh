@@ -3,7 +3,7 @@
 # compares them and prints the failures. Sourced.
 #
 #   check NAME COMMAND...    a case that passes when COMMAND succeeds; its
-#                            output is shown when it fails
+#                            output is shown when it fails, and it fails
 #   compare NAME STATUS WANTED-STATUS OUT WANTED-OUT ERR WANTED-ERR
 #                            a case that passes when the status and the
 #                            files match, byte for byte
@@ -30,6 +30,7 @@ check() {
         passed=$((passed + 1))
     else
         fail "$name" "$(tail -n 20 <<<"$output")"
+        return 1
     fi
 }
 
