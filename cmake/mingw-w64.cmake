@@ -1,13 +1,27 @@
 # Cross-builds a native, self-contained pickone.exe with mingw-w64 (Debian's
-# g++-mingw-w64-x86-64-posix), and runs its tests under wine.
+# g++-mingw-w64-x86-64-posix, or g++-mingw-w64-i686-posix for 32-bit
+# Windows), and runs its tests under wine (wine64, or wine32 for i686):
 #
 #   cmake -B build/windows --toolchain cmake/mingw-w64.cmake
+#   cmake -B build/windows-i686 --toolchain cmake/mingw-w64.cmake -DPICKONE_MACHINE=i686
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PICKONE_MACHINE)
+if(NOT PICKONE_MACHINE)
+  set(PICKONE_MACHINE x86_64)
+endif()
+if(PICKONE_MACHINE STREQUAL x86_64)
+  set(wine_names wine64 wine)
+elseif(PICKONE_MACHINE STREQUAL i686)
+  set(wine_names wine)
+else()
+  message(FATAL_ERROR "PICKONE_MACHINE: x86_64 or i686 for Windows, not ${PICKONE_MACHINE}")
+endif()
+set(mingw ${PICKONE_MACHINE}-w64-mingw32)
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR ${PICKONE_MACHINE})
+set(CMAKE_C_COMPILER ${mingw}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${mingw}-g++-posix)
+set(CMAKE_RC_COMPILER ${mingw}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -18,10 +32,11 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Every wine call is bounded, so that a wine that hangs fails its test, not
 # CI, and runs in the build's own prefix, which the tests' fixture creates
-# and serves (tests/wine-server.sh); ~/.wine is never touched.
-find_program(WINE64 NAMES wine64 wine PATHS /usr/lib/wine)
-if(WINE64)
+# and serves (tests/wine-server.sh); ~/.wine is never touched. Debian's
+# 32-bit loader is /usr/lib/wine/wine, from wine32.
+find_program(PICKONE_WINE NAMES ${wine_names} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(PICKONE_WINE)
   set(PICKONE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
   # Wine's errors, and nothing else, reach the test's output.
-  set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${PICKONE_WINE_PREFIX};WINEDEBUG=-all,err+all;timeout;120;${WINE64})
+  set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${PICKONE_WINE_PREFIX};WINEDEBUG=-all,err+all;timeout;120;${PICKONE_WINE})
 endif()

@@ -41,6 +41,17 @@ machine_packages() {
     fi
 }
 
+# The Windows machines, as mingw-w64 names them; windows_imports EXE: the
+# DLLs it imports, and a failure when one is not Windows' own KERNEL32 or
+# msvcrt (an api-ms-win-* set would tie it to newer Windows).
+windows_machines=(x86_64 i686)
+windows_imports() {
+    local imports
+    imports=$(LC_ALL=C x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\tDLL Name: //p' | sort -f | tr '\n' ' ')
+    echo "$imports"
+    [[ ${imports,,} == "kernel32.dll msvcrt.dll " ]]
+}
+
 # static_musl BINARY: no program interpreter, no library to load, and
 # nothing of glibc inside; says what is wrong when it fails.
 static_musl() {

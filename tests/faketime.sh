@@ -8,6 +8,12 @@ for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/local/lib/faketime/li
     [[ -e $candidate ]] && faketime_library=$candidate && break
 done
 [[ -n $faketime_library ]] || { echo "${0##*/}: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
+# Where the machine has it for 32-bit x86 too (libfaketime:i386, for wine32's
+# loader), ld.so's $LIB picks each process's own.
+if [[ $faketime_library == /usr/lib/x86_64-linux-gnu/* && -e /usr/lib/i386-linux-gnu/faketime/libfaketime.so.1 ]]; then
+    # shellcheck disable=SC2016 # $LIB is ld.so's, not the shell's
+    faketime_library='/usr/$LIB/faketime/libfaketime.so.1'
+fi
 # File times stay real under the frozen clock (NO_FAKE_STAT): pickone reads
 # none, and a wine that saw fake ones would update its prefix inside a case.
 export NO_FAKE_STAT=1

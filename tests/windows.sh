@@ -4,7 +4,7 @@
 # own: wildcard expansion by the runtime, and -c through cmd.exe.
 #
 #   windows.sh PICKONE.EXE
-wine=$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)
+wine=${PICKONE_WINE:-$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)}
 [[ -n $wine ]] || { echo "windows.sh: wine64 is needed" >&2; exit 1; }
 export WINEDEBUG=-all
 # The prefix and its server come from the tests' fixture (wine-server.sh),

@@ -2,7 +2,7 @@
 # The Windows tests' wine: a prefix of the build's own and a persistent
 # server with wine's services, started before the tests and stopped after.
 #
-#   wine-server.sh start|stop PREFIX
+#   wine-server.sh start|stop PREFIX [WINE]
 #
 # Both run on the real clock with no descriptor of the caller's: the server
 # and the services outlive the command that starts them, and whatever they
@@ -14,7 +14,7 @@ action=${1:?usage: wine-server.sh start|stop PREFIX}
 export WINEPREFIX=${2:?usage: wine-server.sh start|stop PREFIX}
 export WINEDEBUG=-all
 unset FAKETIME LD_PRELOAD
-wine=$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)
+wine=${3:-$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)}
 [[ -n $wine ]] || { echo "wine-server.sh: wine64 is needed" >&2; exit 1; }
 wineserver=$(dirname "$wine")/wineserver
 [[ -x $wineserver ]] || wineserver=wineserver

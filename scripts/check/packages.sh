@@ -17,8 +17,10 @@ trap 'rm -rf "$scratch"' EXIT
 # shellcheck source=tests/lib.sh
 source "$(dirname "$0")/../../tests/lib.sh"
 
-expected=("pickone-$version.tar.gz" "pickone-$version-1.src.rpm" "pickone-$version-windows-x86_64.zip"
-    "pickone-$version-dos.zip")
+expected=("pickone-$version.tar.gz" "pickone-$version-1.src.rpm" "pickone-$version-dos.zip")
+for machine in "${windows_machines[@]}"; do
+    expected+=("pickone-$version-windows-$machine.zip")
+done
 for machine in "${machines[@]}"; do
     expected+=("pickone-$version-$machine-linux.tar.gz" "pickone-$version-1.${rpm_arch[$machine]}.rpm")
     for arch in ${debian[$machine]}; do
@@ -118,10 +120,13 @@ check "rpm: erased, no path of its own left" bash -c "rpm --root '$rpm_root' -e 
         if [[ -e '$rpm_root'\$path ]]; then echo \"left: \$path\"; status=1; fi
     done <'$scratch/rpm-paths' && exit \$status"
 
-check "Windows zip: pickone.exe, CR LF texts, mingw-w64's notice" bash -c "cd '$scratch' &&
-    unzip -q '$dist/pickone-$version-windows-x86_64.zip' && dir=pickone-$version-windows-x86_64 &&
-    [[ -s \$dir/pickone.exe && -s \$dir/LICENSE.txt ]] && grep -q 'mingw-w64' \$dir/MINGW-W64.txt &&
-    ! grep -qv \$'\r\$' \$dir/README.txt \$dir/LICENSE.txt \$dir/MINGW-W64.txt"
+for machine in "${windows_machines[@]}"; do
+    dir=pickone-$version-windows-$machine
+    check "Windows $machine zip: pickone.exe, CR LF texts, mingw-w64's notice" bash -c "cd '$scratch' &&
+        unzip -q '$dist/$dir.zip' && [[ -s $dir/pickone.exe && -s $dir/LICENSE.txt ]] &&
+        grep -q 'mingw-w64' $dir/MINGW-W64.txt && ! grep -qv \$'\r\$' $dir/README.txt $dir/LICENSE.txt $dir/MINGW-W64.txt"
+    check "Windows $machine zip: pickone.exe imports KERNEL32 and msvcrt alone" windows_imports "$scratch/$dir/pickone.exe"
+done
 
 # DOS: FreeDOS's layout, names upper-case 8.3, texts CR LF in 80 columns.
 dos=$scratch/dos
