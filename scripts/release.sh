@@ -9,13 +9,13 @@ version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$release_root/
 # machines: the names, in the table's order; then one array per column,
 # by name. debian and cpus are lists (comma-separated in the table).
 machines=()
-declare -A processor gnu_triple musl_triple debian rpm_arch qemu cpus machine_flags forbidden machine_text
-while read -r name proc gnu musl debs rpm emulator models flags bad text; do
+declare -A processor gnu_triple musl_triple debian rpm_arch qemu cpus machine_flags forbidden built machine_text
+while read -r name proc gnu musl debs rpm emulator models flags bad where text; do
     [[ -n $name && $name != \#* ]] || continue
     machines+=("$name")
     processor[$name]=$proc gnu_triple[$name]=$gnu musl_triple[$name]=$musl debian[$name]=${debs//,/ }
     rpm_arch[$name]=$rpm qemu[$name]=$emulator cpus[$name]=${models//,/ } forbidden[$name]=$bad
-    machine_flags[$name]=$flags machine_text[$name]=$text
+    machine_flags[$name]=$flags built[$name]=$where machine_text[$name]=$text
 done <"$release_root/packaging/machines"
 # deb_arch MACHINE: the Debian architecture whose musl-dev and compiler
 # build it; oldest_cpu MACHINE: the oldest processor it claims.
@@ -30,15 +30,21 @@ host_machine() {
         [[ $(deb_arch "$machine") != "$host" ]] || { echo "$machine"; return; }
     done
 }
-# machine_packages MACHINE: the Debian packages that build it, against
-# glibc and musl, and disassemble it.
+# machine_packages MACHINE: the Debian packages that build it here, against
+# glibc and musl (unless another system builds that), and disassemble it.
 machine_packages() {
     if [[ $1 == "$(host_machine)" ]]; then
         echo g++ musl-dev binutils
     else
-        local gnu=${gnu_triple[$1]//_/-}
-        echo "g++-$gnu" "binutils-$gnu" "musl-dev:$(deb_arch "$1")"
+        local gnu=${gnu_triple[$1]//_/-} musl="musl-dev:$(deb_arch "$1")"
+        [[ ${built[$1]} == host ]] || musl=
+        echo "g++-$gnu" "binutils-$gnu" $musl
     fi
+}
+# build_root MACHINE: the minimal Debian system its release executable is
+# built in (scripts/build-in-root), or nothing when the host builds it.
+build_root() {
+    [[ ${built[$1]} == host ]] || echo "$release_root/build/chroots/${built[$1]}-$1"
 }
 
 # The Windows machines, as mingw-w64 names them; windows_imports EXE: the

@@ -45,13 +45,14 @@ loop='export LOOP=$$; for i in 1 2; do "$@"; echo "$i"; done'
 run_under bash -c "$loop" bash -- "-c: SIGINT to the command ends the loop" 130 '' '' -- -c 'kill -INT $LOOP $$'
 run_under bash -c "$loop" bash -- "-c: a command that exits 130" 0 $'1\n2\n' '' -- -c 'exit 130'
 run "-c: a command that died of SIGTERM" 0 '' '' -- -c 'kill -TERM $$'
-# Death by SIGQUIT, told from an exit with status 131; no core file. qemu-user
-# notes the signal of the program it runs.
+# Death by SIGQUIT, told from an exit with status 131; no core file. The note
+# that qemu-user writes of its program's signal is not pickone's.
 ulimit -c 0
-ended=(perl -e 'system @ARGV; print $? & 127 ? "signal " . ($? & 127) : "status " . ($? >> 8), "\n"')
-note=''
-[[ ${wrapper[0]:-} != qemu-* && ${wrapper[0]:-} != */qemu-* ]] || note=$'qemu: uncaught target signal 3 (Quit) - core dumped\n'
-run_under "${ended[@]}" -- "-c: a command that died of SIGQUIT" 0 $'signal 3\n' "$note" -- -c 'kill -QUIT $$'
+ended=(perl -e 'pipe my $note, my $err or die; my $pid = fork // die;
+    if (!$pid) { close $note; open STDERR, ">&", $err or die; exec @ARGV or die }
+    close $err; while (<$note>) { print STDERR $_ unless /^qemu: uncaught target signal/ }
+    waitpid $pid, 0; print $? & 127 ? "signal " . ($? & 127) : "status " . ($? >> 8), "\n"')
+run_under "${ended[@]}" -- "-c: a command that died of SIGQUIT" 0 $'signal 3\n' '' -- -c 'kill -QUIT $$'
 long=$(printf 'x%.0s' {1..300})
 run "-c: a long command runs whole" 0 "$long"$'\n' '' -- -c "echo $long"
 

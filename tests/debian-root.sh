@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Makes a minimal Debian system for tests that need one, once: the first run
-# makes it with debootstrap --variant=minbase and installs PACKAGEs with
-# apt-get; later runs find it made and keep it. Run as root.
+# Makes a minimal Debian system for the tests and builds that need one, once:
+# the first run makes it with debootstrap --variant=minbase and installs
+# PACKAGEs with apt-get (a package of another architecture, musl-dev:riscv64,
+# adds that architecture first); later runs find it made and keep it. Run as
+# root.
 #
 #   debian-root.sh SUITE ROOT [PACKAGE...]
 set -u
@@ -17,7 +19,8 @@ log=$root.log
 debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
 if (($#)); then
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
-        sh -c 'apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
+        sh -c 'for package; do case $package in *:*) dpkg --add-architecture "${package#*:}" ;; esac; done &&
+            apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
         >>"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
 fi
 touch "$root/.made"

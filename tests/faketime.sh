@@ -4,16 +4,12 @@
 # a descriptor of its own open, which would stand in for a closed standard
 # output, and leaves semaphores behind), and keeps file times real.
 faketime_library=
-for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/local/lib/faketime/libfaketime.so.1; do
+# The host's own first: a machine may hold another architecture's too.
+for candidate in "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/faketime/libfaketime.so.1" \
+    /usr/lib/*/faketime/libfaketime.so.1 /usr/local/lib/faketime/libfaketime.so.1; do
     [[ -e $candidate ]] && faketime_library=$candidate && break
 done
 [[ -n $faketime_library ]] || { echo "${0##*/}: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
-# Where the machine has it for 32-bit x86 too (libfaketime:i386, for wine32's
-# loader), ld.so's $LIB picks each process's own.
-if [[ $faketime_library == /usr/lib/x86_64-linux-gnu/* && -e /usr/lib/i386-linux-gnu/faketime/libfaketime.so.1 ]]; then
-    # shellcheck disable=SC2016 # $LIB is ld.so's, not the shell's
-    faketime_library='/usr/$LIB/faketime/libfaketime.so.1'
-fi
 # File times stay real under the frozen clock (NO_FAKE_STAT): pickone reads
 # none, and a wine that saw fake ones would update its prefix inside a case.
 export NO_FAKE_STAT=1
