@@ -36,8 +36,8 @@ machine_packages() {
     if [[ $1 == "$(host_machine)" ]]; then
         echo g++ musl-dev binutils
     else
-        local gnu=${gnu_triple[$1]//_/-} musl="musl-dev:$(deb_arch "$1")"
-        [[ ${built[$1]} == host ]] || musl=
+        local gnu=${gnu_triple[$1]//_/-} musl=
+        [[ ${built[$1]} != host ]] || musl=musl-dev:${debian[$1]%% *}
         echo "g++-$gnu" "binutils-$gnu" $musl
     fi
 }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The Arch Linux package as Arch builds and installs it: dist/PKGBUILD built
+# from the source tarball by makepkg as an unprivileged user (with its
+# tests), installed into a scratch root with pacman -r, run there, and
+# removed with nothing of its own left. Run as root.
+#
+#   arch.sh DIST
+set -u
+dist=$(realpath "${1:?usage: arch.sh DIST}")
+# shellcheck source=scripts/release.sh
+source "$(dirname "$0")/../release.sh"
+# shellcheck source=tests/lib.sh
+source "$(dirname "$0")/../../tests/lib.sh"
+for tool in makepkg pacman bsdtar fakeroot; do
+    command -v "$tool" >/dev/null || { echo "arch.sh: $tool is needed (scripts/test-all installs it)" >&2; exit 1; }
+done
+builder=nobody
+scratch=$(mktemp -d /tmp/pickone-arch.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+mkdir "$scratch/build"
+cp "$dist/PKGBUILD" "$dist/pickone-$version.tar.gz" "$scratch/build/"
+chown -R "$builder" "$scratch/build"
+
+# Debian's makepkg: the build's dependencies are Debian's packages, not
+# pacman's, so --nodeps; its tests run (check()).
+check "makepkg, as $builder" setpriv --reuid="$builder" --regid=nogroup --clear-groups env -i \
+    PATH=/usr/bin:/bin HOME="$scratch/build" SOURCE_DATE_EPOCH="$(date +%s)" \
+    bash -c "cd '$scratch/build' && makepkg --nodeps --noconfirm 2>&1 | tail -n 30; exit \${PIPESTATUS[0]}"
+package=$(find "$scratch/build" -name "pickone-$version-1-*.pkg.tar.*" | head -n 1)
+check "makepkg: the sums in the PKGBUILD are the tarball's" bash -c "
+    grep -q \"\$(sha256sum '$dist/pickone-$version.tar.gz' | cut -d' ' -f1)\" '$dist/PKGBUILD'"
+
+root=$scratch/root
+mkdir -p "$root/var/lib/pacman"
+check "pacman -U into a scratch root" bash -c "pacman -r '$root' -U --noconfirm --nodeps --nodeps '$package' 2>&1"
+check "the argument form, installed" bash -c "[[ \$('$root/usr/bin/pickone' only) == only ]]"
+check "the man page, the completions and the licence, installed" bash -c "cd '$root/usr/share' &&
+    test -s man/man1/pickone.1.gz -o -s man/man1/pickone.1 && test -s bash-completion/completions/pickone &&
+    test -s zsh/site-functions/_pickone && test -s fish/vendor_completions.d/pickone.fish &&
+    test -s licenses/pickone/LICENSE"
+pacman -r "$root" -Qlq pickone >"$scratch/files" 2>/dev/null
+check "pacman -R, nothing of its own left" bash -c "pacman -r '$root' -R --noconfirm pickone 2>&1 &&
+    status=0 && while read -r path; do
+        [[ -e '$root'\$path && ! -d '$root'\$path ]] && { echo \"left: \$path\"; status=1; }
+    done <'$scratch/files'; exit \$status"
+finish
