@@ -17,7 +17,7 @@ trap 'rm -rf "$scratch"' EXIT
 # shellcheck source=tests/lib.sh
 source "$(dirname "$0")/../../tests/lib.sh"
 
-expected=("pickone-$version.tar.gz" "pickone-$version-1.src.rpm" "pickone-$version-dos.zip")
+expected=("pickone-$version.tar.gz" "pickone-$version-1.src.rpm" "pickone-$version-dos.zip" PKGBUILD)
 for machine in "${windows_machines[@]}"; do
     expected+=("pickone-$version-windows-$machine.zip")
 done
@@ -137,15 +137,18 @@ check "DOS zip: FreeDOS's layout" bash -c "cd '$dos' && diff <(find . -type f | 
 ./BIN/PICKONE.COM
 ./DOC/PICKONE/LICENSE.TXT
 ./DOC/PICKONE/README.TXT
+./SOURCE/PICKONE/SOURCES.ZIP
 LAYOUT"
+check "DOS zip: SOURCES.ZIP holds the source tarball's files" bash -c "
+    diff <(unzip -Z1 '$dos/SOURCE/PICKONE/SOURCES.ZIP' | sort) <(tar -tzf '$dist/pickone-$version.tar.gz' | grep -v '/\$' | sort)"
 check "DOS zip: every name upper-case 8.3" bash -c "cd '$dos' && ! find . -mindepth 1 | sed 's|.*/||' |
     grep -vE '^[A-Z0-9_-]{1,8}(\\.[A-Z0-9_-]{1,3})?\$'"
 check "DOS zip: texts CR LF, at most 80 columns" bash -c "cd '$dos' && for text in APPINFO/PICKONE.LSM DOC/PICKONE/*.TXT; do
     ! grep -qv \$'\r\$' \$text && ! tr -d '\r' <\$text | grep -q '.\\{81\\}' || { echo \$text; exit 1; }; done"
 check "DOS zip: an LSM record with its fields" bash -c "tr -d '\r' <'$dos/APPINFO/PICKONE.LSM' >'$scratch/lsm' &&
     [[ \$(head -n 1 '$scratch/lsm') == Begin3 && \$(tail -n 1 '$scratch/lsm') == End ]] &&
-    for field in Title Version Entered-date Description Keywords Author Maintained-by Primary-site Platforms \
-        Copying-policy; do grep -q \"^\$field: \" '$scratch/lsm' || { echo \"no \$field\"; exit 1; }; done &&
+    for field in Title Version Entered-date Description Summary Keywords Author Maintained-by Primary-site \
+        Original-site Platforms Copying-policy; do grep -q \"^\$field: \" '$scratch/lsm' || { echo \"no \$field\"; exit 1; }; done &&
     grep -q '^Version: *$version\$' '$scratch/lsm'"
 
 finish
