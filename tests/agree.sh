@@ -10,6 +10,8 @@
 set -u
 a=$(realpath "${1:?usage: agree.sh PICKONE-A PICKONE-B}")
 b=$(realpath "${2:?usage: agree.sh PICKONE-A PICKONE-B}")
+# shellcheck source=tests/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
@@ -29,8 +31,7 @@ cases=(
     "-f long-list"
     "-f mixed"
 )
-passed=0 failed=0
-check() { # NAME ARGS...
+agree() { # NAME ARGS...
     local name=$1 tries out_a out_b before after
     shift
     for ((tries = 0; tries < 5; tries++)); do
@@ -41,13 +42,9 @@ check() { # NAME ARGS...
         [[ $before == "$after" ]] && break
     done
     if [[ $before != "$after" ]]; then
-        failed=$((failed + 1))
-        echo "FAIL: $name: the clock's step changed in every try"
-    elif [[ $out_a == "$out_b" ]]; then
-        passed=$((passed + 1))
+        fail "$name: the clock's step changed in every try"
     else
-        failed=$((failed + 1))
-        echo "FAIL: $name: '${out_a//$'\n'/ }' against '${out_b//$'\n'/ }'"
+        check "$name" test "$out_a" == "$out_b" || echo "  '${out_a//$'\n'/ }' against '${out_b//$'\n'/ }'"
     fi
 }
 # Zones with odd offsets and daylight saving time, read from the zone files.
@@ -55,9 +52,8 @@ for zone in UTC0 America/New_York Europe/Berlin Asia/Kathmandu Australia/Lord_Ho
     export TZ=$zone
     for args in "${cases[@]}"; do
         read -r -a words <<<"$args"
-        check "TZ=$zone pickone ${args:0:40}" "${words[@]}"
+        agree "TZ=$zone pickone ${args:0:40}" "${words[@]}"
     done
-    check "TZ=$zone, 20000 operands" "${many[@]}"
+    agree "TZ=$zone, 20000 operands" "${many[@]}"
 done
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+finish
