@@ -7,7 +7,8 @@
 set -u
 tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 exe=$(realpath "${1:?usage: windows-real-clock.sh PICKONE.EXE PREFIX WINE}")
-export WINEPREFIX=${2:?usage: windows-real-clock.sh PICKONE.EXE PREFIX WINE} WINEDEBUG=-all
+WINEPREFIX=$(realpath -m "${2:?usage: windows-real-clock.sh PICKONE.EXE PREFIX WINE}")
+export WINEPREFIX WINEDEBUG=-all
 wine=${3:?usage: windows-real-clock.sh PICKONE.EXE PREFIX WINE}
 # shellcheck source=tests/lib.sh
 source "$tests_dir/lib.sh"
