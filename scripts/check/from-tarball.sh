@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The source tarball stands alone: unpacked at another path, with no git
 # about, the README's build command works, and scripts/package writes the
-# same bytes as the checkout did, the tarball and the source RPM included.
+# same bytes as the checkout did, the tarball and the source RPM included,
+# on another number of cores.
 #
 #   from-tarball.sh DIST
 set -u
@@ -21,7 +22,9 @@ check "the tarball holds no .git, and the commit's time" bash -c "[[ ! -e '$tree
 build_command=$(sed -n '/^Build it and run it on an example:/,/^    /p' "$tree/README.md" | sed -n 's/^    //p')
 check "the README's build command: $build_command" bash -c "cd '$tree' && $build_command | grep -qxE 'red|green|blue'"
 rm -rf "$tree/build"
-check "scripts/package, from the tarball" bash -c "'$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
+# On one core, where the checkout's run had them all: the bytes must not
+# depend on the machine's core count either.
+check "scripts/package, from the tarball, on one core" bash -c "taskset -c 0 '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
     { tail -n 30 '$scratch/package.log'; exit 1; }"
 check "the same bytes as from the checkout" diff "$dist/SHA256SUMS" "$tree/dist/SHA256SUMS"
 
