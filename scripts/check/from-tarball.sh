@@ -24,7 +24,8 @@ check "the README's build command: $build_command" bash -c "cd '$tree' && $build
 rm -rf "$tree/build"
 # On one core, where the checkout's run had them all: the bytes must not
 # depend on the machine's core count either.
-check "scripts/package, from the tarball, on one core" bash -c "taskset -c 0 '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
+one_core=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
+check "scripts/package, from the tarball, on one core" bash -c "taskset -c $one_core '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
     { tail -n 30 '$scratch/package.log'; exit 1; }"
 check "the same bytes as from the checkout" diff "$dist/SHA256SUMS" "$tree/dist/SHA256SUMS"
 
