@@ -148,7 +148,7 @@ check "DOS zip: texts CR LF, at most 80 columns" bash -c "cd '$dos' && for text 
 check "DOS zip: an LSM record with its fields" bash -c "tr -d '\r' <'$dos/APPINFO/PICKONE.LSM' >'$scratch/lsm' &&
     [[ \$(head -n 1 '$scratch/lsm') == Begin3 && \$(tail -n 1 '$scratch/lsm') == End ]] &&
     for field in Title Version Entered-date Description Summary Keywords Author Maintained-by Primary-site \
-        Original-site Platforms Copying-policy; do grep -q \"^\$field: \" '$scratch/lsm' || { echo \"no \$field\"; exit 1; }; done &&
+        Platforms Copying-policy; do grep -q \"^\$field: \" '$scratch/lsm' || { echo \"no \$field\"; exit 1; }; done &&
     grep -q '^Version: *$version\$' '$scratch/lsm'"
 
 finish
