@@ -6,16 +6,17 @@ release_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$release_root/CMakeLists.txt")
 [[ -n $version ]] || { echo "no version in $release_root/CMakeLists.txt" >&2; exit 1; }
 
-# machines: the names, in the table's order; then one array per column,
-# by name. debian and cpus are lists (comma-separated in the table).
+# machines: the names, in the table's order; then one array by name for
+# each column the scripts read (the processor, musl's triple and the flags
+# are the build's, cmake/linux.cmake). debian and cpus are lists
+# (comma-separated in the table).
 machines=()
-declare -A processor gnu_triple musl_triple debian rpm_arch qemu cpus machine_flags forbidden built machine_text
-while read -r name proc gnu musl debs rpm emulator models flags bad where text; do
+declare -A gnu_triple debian rpm_arch qemu cpus forbidden built machine_text
+while read -r name _ gnu _ debs rpm emulator models _ bad where text; do
     [[ -n $name && $name != \#* ]] || continue
     machines+=("$name")
-    processor[$name]=$proc gnu_triple[$name]=$gnu musl_triple[$name]=$musl debian[$name]=${debs//,/ }
-    rpm_arch[$name]=$rpm qemu[$name]=$emulator cpus[$name]=${models//,/ } forbidden[$name]=$bad
-    machine_flags[$name]=$flags built[$name]=$where machine_text[$name]=$text
+    gnu_triple[$name]=$gnu debian[$name]=${debs//,/ } rpm_arch[$name]=$rpm qemu[$name]=$emulator
+    cpus[$name]=${models//,/ } forbidden[$name]=$bad built[$name]=$where machine_text[$name]=$text
 done <"$release_root/packaging/machines"
 # deb_arch MACHINE: the Debian architecture whose musl-dev and compiler
 # build it; oldest_cpu MACHINE: the oldest processor it claims.
@@ -23,21 +24,18 @@ deb_arch() { echo "${debian[$1]%% *}"; }
 oldest_cpu() { echo "${cpus[$1]%% *}"; }
 # host_machine: the row of the machine this is, built by the system's own
 # compiler; empty when none is.
-host_machine() {
-    local machine host
-    host=$(dpkg --print-architecture)
-    for machine in "${machines[@]}"; do
-        [[ $(deb_arch "$machine") != "$host" ]] || { echo "$machine"; return; }
-    done
-}
+host_machine=
+for name in "${machines[@]}"; do
+    [[ $(deb_arch "$name") != "$(dpkg --print-architecture)" ]] || { host_machine=$name; break; }
+done
 # machine_packages MACHINE: the Debian packages that build it here, against
 # glibc and musl (unless another system builds that), and disassemble it.
 machine_packages() {
-    if [[ $1 == "$(host_machine)" ]]; then
+    if [[ $1 == "$host_machine" ]]; then
         echo g++ musl-dev binutils
     else
         local gnu=${gnu_triple[$1]//_/-} musl=
-        [[ ${built[$1]} != host ]] || musl=musl-dev:${debian[$1]%% *}
+        [[ ${built[$1]} != host ]] || musl=musl-dev:$(deb_arch "$1")
         echo "g++-$gnu" "binutils-$gnu" $musl
     fi
 }
@@ -67,9 +65,9 @@ static_musl() {
 }
 
 # fits_oldest_cpu MACHINE BINARY: none of the instructions its oldest
-# processor lacks in the executable, not yet stripped, but in musl's functions that it calls only on a processor
-# that has them, chosen at run time (ARM's __a_cas_v7 and the like); names
-# them when it fails.
+# processor lacks in the executable, not yet stripped (the functions' names
+# tell musl's that it calls only on a processor that has them, chosen at run
+# time: ARM's __a_cas_v7 and the like); names them when it fails.
 fits_oldest_cpu() {
     [[ ${forbidden[$1]} != - ]] || return 0
     local found

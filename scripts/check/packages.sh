@@ -90,7 +90,7 @@ for machine in "${machines[@]}"; do
         ! rpm -qpR '$dist/pickone-$version-1.$rpm.rpm' 2>/dev/null | grep -v '^rpmlib('"
 done
 
-deb=$scratch/deb-$(deb_arch "$(host_machine)")
+deb=$scratch/deb-$(deb_arch "$host_machine")
 for file in usr/bin/pickone usr/share/man/man1/pickone.1.gz usr/share/doc/pickone/copyright \
     usr/share/doc/pickone/changelog.Debian.gz usr/share/bash-completion/completions/pickone \
     usr/share/zsh/vendor-completions/_pickone usr/share/fish/vendor_completions.d/pickone.fish; do
@@ -103,7 +103,7 @@ check ".deb: its copyright names musl and its licence" bash -c "
 
 # The RPM into a scratch root and out again: no path of its own left.
 rpm_root=$scratch/rpm-root
-rpm_file=$dist/pickone-$version-1.${rpm_arch[$(host_machine)]}.rpm
+rpm_file=$dist/pickone-$version-1.${rpm_arch[$host_machine]}.rpm
 check "rpm: its header names the source RPM there is" bash -c "
     [[ \$(rpm -qp --qf '%{SOURCERPM}' '$rpm_file') == pickone-$version-1.src.rpm ]]"
 check "rpm: a URL and a changelog" bash -c "[[ -n \$(rpm -qp --qf '%{URL}' '$rpm_file') ]] &&

@@ -1,4 +1,4 @@
-// The packed clock, from DOS's: its date and time words as they come.
+// The packed clock, from DOS's date and time words.
 #include "clock.h"
 
 #include "int21.h"
