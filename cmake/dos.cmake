@@ -28,3 +28,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-m16 -nostdlib -static -Wl,--gc-sections -Wl,--no-warn-rwx-segments -Wl,-T,${source_dir}/src/dos/com.ld")
 # The list is read in blocks that fit in the one 64 KiB segment.
 add_compile_definitions(PICKONE_BLOCK_SIZE=8192)
+# A message names at most a command tail's 127 characters.
+add_compile_definitions(PICKONE_MESSAGE_SIZE=192)

@@ -46,14 +46,19 @@ build_root() {
 }
 
 # The Windows machines, as mingw-w64 names them; windows_imports EXE: the
-# DLLs it imports, and a failure when one is not Windows' own KERNEL32 or
-# msvcrt (an api-ms-win-* set would tie it to newer Windows).
+# DLLs it imports and the clock functions it calls, and a failure when a DLL
+# is not Windows' own KERNEL32 or msvcrt (an api-ms-win-* set would tie it to
+# newer Windows), or when the clock is not msvcrt's 64-bit pair (its time and
+# localtime are 32-bit on 32-bit Windows, and fail from 2038).
 windows_machines=(x86_64 i686)
 windows_imports() {
-    local imports
-    imports=$(LC_ALL=C x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\tDLL Name: //p' | sort -f | tr '\n' ' ')
-    echo "$imports"
-    [[ ${imports,,} == "kernel32.dll msvcrt.dll " ]]
+    local dump imports clock
+    dump=$(LC_ALL=C x86_64-w64-mingw32-objdump -p "$1")
+    imports=$(sed -n 's/^\tDLL Name: //p' <<<"$dump" | sort -f | tr '\n' ' ')
+    clock=$(awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ && $3 ~ /^_?(time|localtime)(32|64)?(_s)?$/ { print $3 }' <<<"$dump" |
+        sort | tr '\n' ' ')
+    echo "$imports; the clock: $clock"
+    [[ ${imports,,} == "kernel32.dll msvcrt.dll " && $clock == "_localtime64 _time64 " ]]
 }
 
 # static_musl BINARY: no program interpreter, no library to load, and

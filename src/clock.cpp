@@ -14,8 +14,15 @@ uint32_t pack_clock_stamp(const tm& local)
 
 uint32_t read_clock_stamp()
 {
+#ifdef _WIN32
+    // On 32-bit Windows msvcrt's time and localtime are 32-bit and fail
+    // from 2038; the 64-bit pair, in every msvcrt we run on, holds past 2107.
+    const __time64_t now = _time64(nullptr);
+    const tm* local = _localtime64(&now);
+#else
     const time_t now = time(nullptr);
     const tm* local = localtime(&now);
+#endif
     static const tm unknown{};  // localtime fails only on absurd clocks
     return pack_clock_stamp(local != nullptr ? *local : unknown);
 }

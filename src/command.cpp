@@ -8,17 +8,34 @@
 #include <sys/wait.h>
 #endif
 
+#ifndef _WIN32
+// Whether sig was ignored when pickone started, as a background job of a
+// script starts it: a shell in its place would keep it ignored and go on.
+static bool ignored_at_start(int sig)
+{
+    struct sigaction action {};
+    return sigaction(sig, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
+#endif
+
 int run_command(const char* command)
 {
+#ifndef _WIN32
+    // Asked before system(), which ignores both while the command runs.
+    const bool interrupt_ignored = ignored_at_start(SIGINT), quit_ignored = ignored_at_start(SIGQUIT);
+#endif
     const int status = system(command);  // NOLINT(cert-env33-c): running it is the job
 #ifndef _WIN32
-    // system() ignores SIGINT and SIGQUIT in pickone while the command runs,
-    // so an interrupt that ended the command is passed on by dying of it:
+    // An interrupt that ended the command is passed on by dying of it:
     // otherwise the shell loop that was interrupted would go on. (Windows'
-    // console delivers Ctrl-C to the caller itself.)
-    if (status != -1 && WIFSIGNALED(status) && (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGQUIT)) {
-        signal(WTERMSIG(status), SIG_DFL);
-        raise(WTERMSIG(status));
+    // console delivers Ctrl-C to the caller itself.) Not a signal the caller
+    // had pickone ignore.
+    if (status != -1 && WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        if ((sig == SIGINT && !interrupt_ignored) || (sig == SIGQUIT && !quit_ignored)) {
+            signal(sig, SIG_DFL);
+            raise(sig);
+        }
     }
 #endif
     return status;

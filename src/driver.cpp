@@ -7,6 +7,7 @@
 
 #include "command.h"
 #include "file_form.h"
+#include "message.h"
 #include "options.h"
 #include "pick.h"
 
@@ -46,7 +47,7 @@ static bool emit_choice(char* text)
         // does not fit (DOS's command tail holds 123 of its characters) is
         // not run cut short, which could do something else than it says.
         if (run_command(text) == -1 && errno == E2BIG) {
-            fputs("pickone: Command too long to run\n", stderr);
+            write_message("pickone: Command too long to run");
             return false;
         }
         return true;
@@ -67,13 +68,13 @@ static bool emit_list_entry(const char* name)
     case list_choice::none:
         return true;
     case list_choice::cannot_open:
-        failure = "open";
+        failure = "open ";
         break;
     case list_choice::cannot_read:
-        failure = "read";
+        failure = "read ";
         break;
     }
-    fprintf(stderr, "pickone: Cannot %s %s\n", failure, name);
+    write_message("pickone: Cannot ", failure, name);
     return false;
 }
 
@@ -107,7 +108,7 @@ int main(int argc, char* argv[])
     }
 
     if (fflush(stdout) != 0 || ferror(stdout) != 0) {
-        fputs("pickone: Cannot write to stdout\n", stderr);
+        write_message("pickone: Cannot write to stdout");
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

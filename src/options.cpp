@@ -1,7 +1,8 @@
 #include "options.h"
 
-#include <stdio.h>
 #include <string.h>
+
+#include "message.h"
 
 int option_index = 0;
 const char* option_argument = nullptr;
@@ -48,7 +49,8 @@ int next_option(int count, char* const words[], const char* letters)
         c = '#';
         takes_argument = true;
     } else if (letter == nullptr || c == ':' || c == '#') {
-        fprintf(stderr, "Unknown option - %c\n", c);
+        const char letter_text[] = {static_cast<char>(c), '\0'};
+        write_message("Unknown option - ", letter_text);
         return '?';
     } else {
         takes_argument = letter[1] == ':';

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end cases for pickone.exe under wine: the cases whose behaviour is
 # the same on Windows, with CR LF line ends, and the ones that are Windows'
-# own: wildcard expansion by the runtime, and -c through cmd.exe.
+# own: wildcard expansion by the runtime, and -c through cmd.exe. A 32-bit
+# pickone.exe runs under wine32 (PICKONE_WINE, the 32-bit loader), its
+# frozen clock from wine32-clock.c, which i686-linux-gnu-gcc builds here.
 #
 #   windows.sh PICKONE.EXE
 wine=${PICKONE_WINE:-$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)}
@@ -16,6 +18,13 @@ export WINEDEBUG=-all
 PICKONE_WRAPPER="timeout 60 $wine" PICKONE_LINE_END=$'\r\n'
 # shellcheck source=tests/frozen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/frozen.sh"
+if LC_ALL=C x86_64-w64-mingw32-objdump -f "$pickone" | grep -q 'file format pei-i386'; then
+    # libfaketime does not reach wine's 32-bit side, which reads the clock
+    # through glibc's 64-bit entry points: the clock there is this one's.
+    i686-linux-gnu-gcc -shared -fPIC -O2 -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 -o wine32-clock.so \
+        "$tests_dir/wine32-clock.c" || { echo "windows.sh: wine32-clock.so cannot be built" >&2; exit 1; }
+    wrapper=(timeout 60 env LD_PRELOAD="$scratch/wine32-clock.so" "$wine")
+fi
 
 # The cases of every platform.
 write_lists
@@ -24,6 +33,11 @@ shared_cases run_line
 # The command line.
 CLOCK=$clock_b run "second clock" 0 $'d\n' '' -- a b c d e
 CLOCK=$clock_c run "third clock" 0 $'g\n' '' -- a b c d e f g h i j
+ZONE=EST5 CLOCK=669047446 FAKETIME_FMT=%s run "TZ applies" 0 $'green\n' '' -- red green blue
+# Past 2038, where a 32-bit time_t ends, up to the packed clock's last year.
+CLOCK='2038-01-19 03:14:08' run "2038, a second past 32 bits" 0 $'f\n' '' -- a b c d e f g h i j
+CLOCK='2040-06-15 12:34:56' run "2040" 0 $'e\n' '' -- a b c d e f g h i j
+CLOCK='2107-12-31 23:59:58' run "2107" 0 $'g\n' '' -- a b c d e f g h i j
 run "empty operand chosen" 0 '' '' -- ''
 run "one line feed removed" 0 $'x\n\n' '' -- $'x\n\n'
 
@@ -33,7 +47,7 @@ touch batches/a.bat batches/b.bat batches/c.bat batches/notes.txt
 # Directory order is the file system's, so the three clocks that choose
 # indices 0, 1 and 2 of three must, together, choose each batch file once.
 chosen=$(for clock in "$clock_a" '1991-03-15 09:30:46' "$clock_c"; do
-    (cd batches && TZ=UTC0 FAKETIME=$clock LD_PRELOAD=$faketime_library timeout 60 "$wine" "$pickone" '*.bat')
+    (cd batches && env TZ=UTC0 FAKETIME="$clock" LD_PRELOAD="$faketime_library" "${wrapper[@]}" "$pickone" '*.bat')
 done | tr -d '\r' | sort | tr '\n' ' ')
 check "*.bat chooses among the three batch files: got '$chosen'" test "$chosen" == "a.bat b.bat c.bat "
 cd batches || exit 1

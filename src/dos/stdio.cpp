@@ -1,7 +1,6 @@
 // Standard output and error on handles 1 and 2, each line feed written as
 // CR LF. Standard output is buffered until it fills, is flushed, or the
 // program exits; standard error is written at the end of every call.
-#include <stdarg.h>
 #include <stdio.h>
 
 #include "int21.h"
@@ -72,30 +71,5 @@ int puts(const char* text)
     put_text(stdout, text);
     put(stdout, '\n');
     return finish(stdout);
-}
-
-int fprintf(FILE* stream, const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%' || p[1] == '\0') {
-            put(stream, *p);
-            continue;
-        }
-        switch (*++p) {
-        case 'c':
-            put(stream, static_cast<char>(va_arg(arguments, int)));
-            break;
-        case 's':
-            put_text(stream, va_arg(arguments, const char*));
-            break;
-        default:  // %% and whatever this layer does not know: as written
-            put(stream, *p);
-            break;
-        }
-    }
-    va_end(arguments);
-    return finish(stream);
 }
 }

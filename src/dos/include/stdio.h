@@ -18,8 +18,6 @@ extern FILE* const stderr;
 
 int fputs(const char* text, FILE* stream);
 int puts(const char* text);
-// Knows %c, %s and %%: all that pickone writes.
-int fprintf(FILE* stream, const char* format, ...);
 int fflush(FILE* stream);
 int ferror(FILE* stream);
 }
