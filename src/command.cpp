@@ -6,9 +6,7 @@
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
-#endif
 
-#ifndef _WIN32
 // Whether sig was ignored when pickone started, as a background job of a
 // script starts it: a shell in its place would keep it ignored and go on.
 static bool ignored_at_start(int sig)
@@ -29,13 +27,12 @@ int run_command(const char* command)
     // An interrupt that ended the command is passed on by dying of it:
     // otherwise the shell loop that was interrupted would go on. (Windows'
     // console delivers Ctrl-C to the caller itself.) Not a signal the caller
-    // had pickone ignore.
+    // had pickone ignore; any other was left at its default, which system()
+    // has restored.
     if (status != -1 && WIFSIGNALED(status)) {
         const int sig = WTERMSIG(status);
-        if ((sig == SIGINT && !interrupt_ignored) || (sig == SIGQUIT && !quit_ignored)) {
-            signal(sig, SIG_DFL);
+        if ((sig == SIGINT && !interrupt_ignored) || (sig == SIGQUIT && !quit_ignored))
             raise(sig);
-        }
     }
 #endif
     return status;

@@ -53,6 +53,29 @@ ended=(perl -e 'pipe my $note, my $err or die; my $pid = fork // die;
     close $err; while (<$note>) { print STDERR $_ unless /^qemu: uncaught target signal/ }
     waitpid $pid, 0; print $? & 127 ? "signal " . ($? & 127) : "status " . ($? >> 8), "\n"')
 run_under "${ended[@]}" -- "-c: a command that died of SIGQUIT" 0 $'signal 3\n' '' -- -c 'kill -QUIT $$'
+# A caller that has SIGINT or SIGQUIT ignored, as a script's background job
+# has: a command that resets it and dies of it leaves pickone's status 0,
+# and the caller goes on, as it would past a shell in pickone's place.
+for signal in INT QUIT; do
+    dies="perl -e '\$SIG{$signal} = \"DEFAULT\"; kill $signal => \$\$'"
+    ignoring=(bash -c "trap '' $signal; \"\$@\"; echo \"went on past \$?\"" bash)
+    run_under "${ignoring[@]}" -- "-c: SIG$signal that the caller ignores stays ignored" 0 $'went on past 0\n' '' -- \
+        -c "exec $dies"
+done
+# The same with bash as /bin/sh, as on Fedora or Arch, whose -c shell runs a
+# lone command in its own place, so that it dies of the signal itself, where
+# dash would wait and absorb it; bash is bind-mounted over /bin/sh in a
+# mount namespace of the case's own.
+bash_as_sh=(unshare --mount sh -c 'mount --bind /bin/bash "$(readlink -f /bin/sh)" && exec "$@"' sh)
+if [[ $("${bash_as_sh[@]}" /bin/sh -c 'echo "$BASH_VERSION"' 2>/dev/null) == [0-9]* ]]; then
+    dies="perl -e '\$SIG{INT} = \"DEFAULT\"; kill INT => \$\$'"
+    run_under "${bash_as_sh[@]}" bash -c "trap '' INT; \"\$@\"; echo \"went on past \$?\"" bash -- \
+        "-c, bash as /bin/sh: SIGINT that the caller ignores stays ignored" 0 $'went on past 0\n' '' -- -c "$dies"
+    run_under "${bash_as_sh[@]}" bash -c "$loop" bash -- "-c, bash as /bin/sh: SIGINT to the command ends the loop" \
+        130 '' '' -- -c 'kill -INT $LOOP $$'
+else
+    skip "-c, bash as /bin/sh" "no mount namespace here to make /bin/sh bash in"
+fi
 long=$(printf 'x%.0s' {1..300})
 run "-c: a long command runs whole" 0 "$long"$'\n' '' -- -c "echo $long"
 
