@@ -153,8 +153,8 @@ run_batch() {
     local step=${clock:0:18}$((${clock:18:1} / 2))
     for attempt in 1 2; do
         rm -f DRIVE/C*.OUT DRIVE/C*.ERR DRIVE/C*.ST DRIVE/C*.RAN DRIVE/BEFORE.TXT DRIVE/AFTER.TXT
-        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC0 FAKETIME="@$clock" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-            LD_PRELOAD=$faketime_library timeout 120 \
+        "${fresh_clock[@]}" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC0 FAKETIME="@$clock" \
+            FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime_library" timeout 120 \
             dosbox -conf dosbox.conf -c "mount c $scratch/DRIVE" -c "c:" -c "RUN.BAT" </dev/null >dosbox.log 2>&1 ||
             fail "DOSBox at $clock ended with status $?"
         crossed=

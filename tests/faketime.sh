@@ -1,4 +1,4 @@
-# shellcheck shell=bash disable=SC2034 # faketime_library is for the scripts that source it
+# shellcheck shell=bash disable=SC2034 # faketime_library and fresh_clock are for the scripts that source it
 # Sourced by whatever runs pickone under a frozen clock: sets
 # faketime_library to libfaketime itself, not its wrapper (the wrapper holds
 # a descriptor of its own open, which would stand in for a closed standard
@@ -10,10 +10,17 @@ for candidate in "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
     [[ -e $candidate ]] && faketime_library=$candidate && break
 done
 [[ -n $faketime_library ]] || { echo "${0##*/}: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
+# fresh_clock COMMAND...: COMMAND, in a process whose libfaketime will find
+# no shared clock left behind. libfaketime names its shared clock in /dev/shm
+# after the process that makes it, a process killed at a time limit leaves
+# it, and a later process of that id then fails at its start ("shm_open
+# failed: File exists"): the sh removes those of its own id, then becomes
+# COMMAND.
+fresh_clock=(sh -c 'rm -f "/dev/shm/faketime_shm_$$" "/dev/shm/sem.faketime_sem_$$"; exec "$@"' sh)
 # File times stay real under the frozen clock (NO_FAKE_STAT): pickone reads
 # none, and a wine that saw fake ones would update its prefix inside a case.
 export NO_FAKE_STAT=1
-if [[ $(FAKETIME='1991-03-15 14:30:46' LD_PRELOAD=$faketime_library date -r / +%s) == 669047446 ]]; then
+if [[ $("${fresh_clock[@]}" env FAKETIME='1991-03-15 14:30:46' LD_PRELOAD="$faketime_library" date -r / +%s) == 669047446 ]]; then
     echo "${0##*/}: $faketime_library fakes file times despite NO_FAKE_STAT=1" >&2
     exit 1
 fi

@@ -48,7 +48,7 @@ run() {
     # Bounded from outside the frozen clock: a hang fails the case (status
     # 124). The sh notes the process id that libfaketime will run in.
     rm -f run.pid
-    eval "timeout 300 sh -c 'echo \$\$ >run.pid; exec \"\$@\"' sh env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
+    eval "timeout 300 sh -c 'echo \$\$ >run.pid; exec \"\$@\"' sh \"\${fresh_clock[@]}\" env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
     actual_status=$?
     forget_clock "$(cat run.pid 2>/dev/null)"
     printf '%s' "${out//$'\n'/$line_end}" >expected.out

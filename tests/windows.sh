@@ -47,7 +47,7 @@ touch batches/a.bat batches/b.bat batches/c.bat batches/notes.txt
 # Directory order is the file system's, so the three clocks that choose
 # indices 0, 1 and 2 of three must, together, choose each batch file once.
 chosen=$(for clock in "$clock_a" '1991-03-15 09:30:46' "$clock_c"; do
-    (cd batches && env TZ=UTC0 FAKETIME="$clock" LD_PRELOAD="$faketime_library" "${wrapper[@]}" "$pickone" '*.bat')
+    (cd batches && "${fresh_clock[@]}" env TZ=UTC0 FAKETIME="$clock" LD_PRELOAD="$faketime_library" "${wrapper[@]}" "$pickone" '*.bat')
 done | tr -d '\r' | sort | tr '\n' ' ')
 check "*.bat chooses among the three batch files: got '$chosen'" test "$chosen" == "a.bat b.bat c.bat "
 cd batches || exit 1
