@@ -186,14 +186,15 @@ run_batch() {
             cp "DRIVE/$id.OUT" expected.out
         fi
         # What the interpreter received: its length byte, the text, a CR;
-        # then its path.
+        # then its path, a NUL and FLAGS bits 12-15, clear as pickone was
+        # started with them.
         local ran_ok=true
         if [[ ${interpreter_tails[i]} == "$none" ]]; then
             [[ ! -e DRIVE/$id.RAN ]] || ran_ok=false
         else
             local text=${interpreter_tails[i]}
             # shellcheck disable=SC2059 # the length byte, as an octal escape
-            { printf "\\$(printf '%03o' "${#text}")"; printf '%s\r%s' "$text" "${interpreters[i]}"; } >expected.ran
+            { printf "\\$(printf '%03o' "${#text}")"; printf '%s\r%s\0000' "$text" "${interpreters[i]}"; } >expected.ran
             cmp -s expected.ran "DRIVE/$id.RAN" || ran_ok=false
         fi
         if $ran_ok; then

@@ -27,7 +27,9 @@
 //   RUNTEST -t FILE             FILE: DOS's date and time, "YYYY-MM-DD HH:MM:SS"
 //
 // The program's tail is this program's own after PROGRAM, byte for byte, so
-// that pickone splits and expands it itself.
+// that pickone splits and expands it itself. The program starts with FLAGS
+// bits 12-15 clear, as a real DOS starts it, where DOSBox would leave them
+// set: its EXEC hands the caller's FLAGS on, so they are cleared for it.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -196,6 +198,15 @@ void force(int handle, int target)
     int21(r);
 }
 
+uint16_t read_flags()
+{
+    uint16_t flags;
+    asm volatile("pushfw\n\tpopw %0" : "=r"(flags));
+    return flags;
+}
+
+void write_flags(uint16_t flags) { asm volatile("pushw %0\n\tpopfw" : : "r"(flags) : "cc"); }
+
 int duplicate(int handle)
 {
     dos_registers r{0x4500, static_cast<uint16_t>(handle), 0, 0, 0, 0, false};
@@ -337,7 +348,10 @@ int main(int, char**)
         int21(directory);
     if (injected)
         hook_int21();
+    const uint16_t own_flags = read_flags();
+    write_flags(own_flags & 0x0FFF);
     const int code = dos_exec(program, child_tail, environment_segment);
+    write_flags(own_flags);
     if (injected)
         unhook_int21();
     force(saved_output, 1);

@@ -2,7 +2,9 @@
 // it through COMSPEC, and it writes to \RAN.BIN the command tail it received
 // as an interpreter reads it (the length byte, then the characters up to and
 // with the first CR, never past the tail's 127), then its own path as DOS
-// gave it, after the environment, so that a test sees which copy ran.
+// gave it, after the environment, so that a test sees which copy ran, then a
+// NUL and FLAGS bits 12-15 as it was started with them, a hex digit: what
+// pickone hands on to the commands it runs.
 #include <stdint.h>
 
 #include "int21.h"
@@ -11,6 +13,9 @@ extern "C" unsigned char dos_psp[256];
 
 int main(int, char**)
 {
+    // As DOS left them: the start-up's processor check restores them.
+    uint16_t flags;
+    asm volatile("pushfw\n\tpopw %0" : "=r"(flags));
     uint16_t length = 1;
     while (length < 128 && dos_psp[0x80 + length] != '\r')
         ++length;
@@ -36,6 +41,9 @@ int main(int, char**)
         if ((path[path_length] = static_cast<char>(far_byte(environment, at))) == '\0')
             break;
     r = dos_registers{0x4000, handle, path_length, offset_of(path), 0, 0, false};
+    int21(r);
+    const char high_bits[] = {'\0', "0123456789ABCDEF"[flags >> 12]};
+    r = dos_registers{0x4000, handle, sizeof high_bits, offset_of(high_bits), 0, 0, false};
     int21(r);
     r = dos_registers{0x3E00, handle, 0, 0, 0, 0, false};
     int21(r);
