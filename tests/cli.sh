@@ -23,6 +23,9 @@ CLOCK='2038-01-19 03:14:08' run "2038, a second past 32 bits" 0 $'f\n' '' -- a b
 CLOCK='2040-06-15 12:34:56' run "2040" 0 $'e\n' '' -- a b c d e f g h i j
 CLOCK='2107-12-31 23:59:58' run "2107" 0 $'g\n' '' -- a b c d e f g h i j
 CLOCK='1991-03-15 14:30:47' run "same choice within two seconds" 0 $'red\n' '' -- red green blue
+# A clock so far off that localtime cannot break it down: the pick takes the
+# packed form of a time of all zeros, 1900-01-00 00:00:00.
+CLOCK='+67768036191676800' run "a clock localtime cannot convert" 0 $'b\n' '' -- a b c d e
 ZONE=EST5 CLOCK=669047446 FAKETIME_FMT=%s run "TZ applies" 0 $'green\n' '' -- red green blue
 ZONE=UTC0 CLOCK=669047446 FAKETIME_FMT=%s run "same instant in UTC" 0 $'red\n' '' -- red green blue
 run "one line feed removed" 0 $'x\n\n' '' -- $'x\n\n'
@@ -78,6 +81,53 @@ else
 fi
 long=$(printf 'x%.0s' {1..300})
 run "-c: a long command runs whole" 0 "$long"$'\n' '' -- -c "echo $long"
+# A command that does not fit beside the environment: started with the
+# largest environment that lets pickone itself start, under a stack limit of
+# 256 KiB, where the system takes 128 KiB of words and environment, the
+# shell's words are longer than pickone's, and the shell cannot start. The
+# static build's system() (musl's) says why, and pickone says so; glibc's
+# reports a shell that exited 127, as one that found no command does, and
+# pickone, which cannot tell the two apart, is silent. The list has one
+# entry, and so needs no clock; the name is short, so that pickone's own
+# words are shorter than the shell's under an emulator too.
+too_big() {
+    local -a launch=(./p)
+    case ${wrapper[0]:-} in
+    '') ;;
+    qemu-*) launch=(env QEMU_CPU="${wrapper[2]:?}" "${wrapper[0]}" ./p) ;;
+    *)
+        skip "-c: a command too big for the system" "under ${wrapper[0]}, whose own start-up adds to the words"
+        return
+        ;;
+    esac
+    ln -sf "$pickone" p
+    { echo 1; printf 'echo ran #%s\n' "$(printf 'x%.0s' {1..117})"; } >big-command
+    # attempt SIZE: pickone run with an environment of SIZE bytes more.
+    attempt() {
+        env -i BIG="$(head -c "$1" /dev/zero | tr '\0' x)" /bin/sh -c 'ulimit -s 256 && exec "$@"' sh \
+            "${launch[@]}" -cf big-command >actual.out 2>actual.err
+    }
+    local low=0 high=131072 middle
+    while ((high - low > 1)); do
+        middle=$(((low + high) / 2))
+        attempt "$middle"
+        if (($? == 126)) && grep -q 'too long' actual.err; then high=$middle; else low=$middle; fi
+    done
+    attempt "$low"
+    local status=$?
+    if LC_ALL=C readelf -lW "$pickone" | grep -q INTERP; then
+        printf '' >expected.out
+        printf '' >expected.err
+        compare "-c: a command too big for the system (glibc: as a shell that exited 127)" $status 0 \
+            actual.out expected.out actual.err expected.err
+    else
+        printf '' >expected.out
+        printf 'pickone: Command too long to run\n' >expected.err
+        compare "-c: a command too big for the system (the static build)" $status 1 \
+            actual.out expected.out actual.err expected.err
+    fi
+}
+too_big
 
 # The file form.
 printf '3\necho red\necho green\necho blue\n' >commands
