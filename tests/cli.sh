@@ -91,12 +91,25 @@ run "-c: a long command runs whole" 0 "$long"$'\n' '' -- -c "echo $long"
 # entry, and so needs no clock; the name is short, so that pickone's own
 # words are shorter than the shell's under an emulator too.
 too_big() {
-    local -a launch=(./p)
-    case ${wrapper[0]:-} in
+    # qemu-user's options, as the variables that say the same.
+    local -a launch=(./p) settings=()
+    local emulator=${wrapper[0]:-}
+    case ${emulator##*/} in
     '') ;;
-    qemu-*) launch=(env QEMU_CPU="${wrapper[2]:?}" "${wrapper[0]}" ./p) ;;
+    qemu-*)
+        local i
+        for ((i = 1; i + 1 < ${#wrapper[@]}; i += 2)); do
+            case ${wrapper[i]} in
+            -cpu) settings+=("QEMU_CPU=${wrapper[i + 1]}") ;;
+            -L) settings+=("QEMU_LD_PREFIX=${wrapper[i + 1]}") ;;
+            -U) settings+=("QEMU_UNSET_ENV=${wrapper[i + 1]}") ;;
+            *) fail "-c: a command too big for the system" "qemu's option ${wrapper[i]} has no variable here"; return ;;
+            esac
+        done
+        launch=(env "${settings[@]}" "${wrapper[0]}" ./p)
+        ;;
     *)
-        skip "-c: a command too big for the system" "under ${wrapper[0]}, whose own start-up adds to the words"
+        skip "-c: a command too big for the system" "under ${emulator##*/}, whose own start-up adds to the words"
         return
         ;;
     esac
