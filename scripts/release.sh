@@ -28,6 +28,11 @@ host_machine=
 for name in "${machines[@]}"; do
     [[ $(deb_arch "$name") != "$(dpkg --print-architecture)" ]] || { host_machine=$name; break; }
 done
+# host_suite: the Debian release this is (bookworm, trixie); built_here
+# MACHINE: whether this host has the musl its release executable is linked
+# with, and so builds it itself.
+host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+built_here() { [[ ${built[$1]} == any || ${built[$1]} == "$host_suite" ]]; }
 # machine_packages MACHINE: the Debian packages that build it here, against
 # glibc and musl (unless another system builds that), and disassemble it.
 machine_packages() {
@@ -35,14 +40,29 @@ machine_packages() {
         echo g++ musl-dev binutils
     else
         local gnu=${gnu_triple[$1]//_/-} musl=
-        [[ ${built[$1]} != host ]] || musl=musl-dev:$(deb_arch "$1")
+        ! built_here "$1" || musl=musl-dev:$(deb_arch "$1")
         echo "g++-$gnu" "binutils-$gnu" $musl
     fi
 }
 # build_root MACHINE: the minimal Debian system its release executable is
 # built in (scripts/build-in-root), or nothing when the host builds it.
 build_root() {
-    [[ ${built[$1]} == host ]] || echo "$release_root/build/chroots/${built[$1]}-$1"
+    built_here "$1" || echo "$release_root/build/chroots/${built[$1]}-$1"
+}
+
+# needs SCRIPT...: what those scripts need of Debian, one line a group of
+# packages/needs ("group package..."), and one for each machine's own.
+needs() {
+    local group who packages script machine
+    while read -r group who packages; do
+        [[ -n $group && $group != \#* ]] || continue
+        for script; do
+            [[ ,$who, == *,$script,* ]] && { echo "$group $packages"; break; }
+        done
+    done <"$release_root/packaging/needs"
+    for machine in "${machines[@]}"; do
+        echo "$machine $(machine_packages "$machine")"
+    done
 }
 
 # The Windows machines, as mingw-w64 names them; windows_imports EXE: the

@@ -2,7 +2,8 @@
 # The Arch Linux package as Arch builds and installs it: dist/PKGBUILD built
 # from the source tarball by makepkg as an unprivileged user (with its
 # tests), installed into a scratch root with pacman -r, run there, and
-# removed with nothing of its own left. Run as root.
+# removed with nothing of its own left; in a plain chroot or container too,
+# with no mounts to see. Run as root.
 #
 #   arch.sh DIST
 set -u
@@ -33,14 +34,19 @@ check "makepkg: the sums in the PKGBUILD are the tarball's" bash -c "
 
 root=$scratch/root
 mkdir -p "$root/var/lib/pacman"
-check "pacman -U into a scratch root" bash -c "pacman -r '$root' -U --noconfirm --nodeps --nodeps '$package' 2>&1"
+# pacman's own settings, without CheckSpace: that check reads the machine's
+# mounts, which a plain chroot or container has none of, and a folder needs
+# no free-space check.
+printf '[options]\nArchitecture = auto\nSigLevel = Never\n' >"$scratch/pacman.conf"
+pacman=(pacman --config "$scratch/pacman.conf" -r "$root")
+check "pacman -U into a scratch root" bash -c "$(printf '%q ' "${pacman[@]}") -U --noconfirm --nodeps --nodeps '$package' 2>&1"
 check "the argument form, installed" bash -c "[[ \$('$root/usr/bin/pickone' only) == only ]]"
 check "the man page, the completions and the licence, installed" bash -c "cd '$root/usr/share' &&
     test -s man/man1/pickone.1.gz -o -s man/man1/pickone.1 && test -s bash-completion/completions/pickone &&
     test -s zsh/site-functions/_pickone && test -s fish/vendor_completions.d/pickone.fish &&
     test -s licenses/pickone/LICENSE"
-pacman -r "$root" -Qlq pickone >"$scratch/files" 2>/dev/null
-check "pacman -R, nothing of its own left" bash -c "pacman -r '$root' -R --noconfirm pickone 2>&1 &&
+"${pacman[@]}" -Qlq pickone >"$scratch/files" 2>/dev/null
+check "pacman -R, nothing of its own left" bash -c "$(printf '%q ' "${pacman[@]}") -R --noconfirm pickone 2>&1 &&
     status=0 && while read -r path; do
         [[ -e '$root'\$path && ! -d '$root'\$path ]] && { echo \"left: \$path\"; status=1; }
     done <'$scratch/files'; exit \$status"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The plain build, with the compilers of another Debian release, and its
+# unit and end-to-end tests there, in a minimal system of that release kept
+# in CHROOTS: so that a run on Debian 12 proves Debian 13 too, and one on
+# Debian 13 proves Debian 12. Run as root.
+#
+#   other-release.sh SUITE CHROOTS
+set -euo pipefail
+suite=${1:?usage: other-release.sh SUITE CHROOTS}
+root=$(realpath -m "${2:?usage: other-release.sh SUITE CHROOTS}")/$suite-plain
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The end-to-end tests' tools, as packaging/needs names them.
+"$source_dir/tests/debian-root.sh" "$suite" "$root" cmake make g++ binutils libgtest-dev googletest faketime \
+    tzdata perl python3 util-linux time groff-base zsh fish
+
+rm -rf "$root/tmp/pickone"
+mkdir -p "$root/tmp/pickone"
+tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$root/tmp/pickone" -xf -
+# The system's own /dev, /proc and /sys, in a mount namespace of the run's
+# own: the tests open ptys and /dev/full, and read /proc. The root is a
+# mount of its own too, so that a test can make a mount namespace inside.
+unshare --mount sh -c '
+    root=$1
+    mount --bind "$root" "$root" && mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" &&
+    mount --rbind /sys "$root/sys" &&
+    exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 sh -c "
+        cd /tmp/pickone && g++ --version | head -n 1 &&
+        cmake --preset gcc >/dev/null && cmake --build --preset gcc -j \$(nproc) >/dev/null &&
+        ctest --preset gcc -j \$(nproc)"' sh "$root"
