@@ -40,18 +40,19 @@ bool avx2_usable()
 }
 
 // min(b, b ^ CR) is 0 exactly when b is NUL or CR.
+__attribute__((target("avx2"))) static inline __m256i kept_avx2(const unsigned char* at, __m256i cr)
+{
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return _mm256_min_epu8(bytes, _mm256_xor_si256(bytes, cr));
+}
+
 __attribute__((target("avx2"))) const unsigned char* pass_ignored_avx2(const unsigned char* p,
                                                                        const unsigned char* end)
 {
     const __m256i cr = _mm256_set1_epi8(static_cast<char>(carriage_return));
-    const auto load = [cr](const unsigned char* at) __attribute__((target("avx2")))
-    {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        return _mm256_min_epu8(bytes, _mm256_xor_si256(bytes, cr));
-    };
     for (; end - p >= 128; p += 128) {
-        const __m256i kept = _mm256_or_si256(_mm256_or_si256(load(p), load(p + 32)),
-                                             _mm256_or_si256(load(p + 64), load(p + 96)));
+        const __m256i kept = _mm256_or_si256(_mm256_or_si256(kept_avx2(p, cr), kept_avx2(p + 32, cr)),
+                                             _mm256_or_si256(kept_avx2(p + 64, cr), kept_avx2(p + 96, cr)));
         if (_mm256_testz_si256(kept, kept) == 0)
             break;
     }

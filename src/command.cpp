@@ -11,7 +11,7 @@
 // script starts it: a shell in its place would keep it ignored and go on.
 static bool ignored_at_start(int sig)
 {
-    struct sigaction action {};
+    struct sigaction action = {};
     return sigaction(sig, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
 }
 #endif

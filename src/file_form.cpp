@@ -29,7 +29,7 @@ list_choice choose_list_entry(const char* name, char** entry)
         return list_choice::cannot_open;
     // A directory opens on POSIX but is no list: it is reported as one that
     // cannot be opened, as on DOS.
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
         close(fd);
         return list_choice::cannot_open;

@@ -103,9 +103,10 @@ int __gettimeofday64(struct timeval64* now, void* zone)
 int64_t __time64(int64_t* now)
 {
     if (!frozen()) {
-        static int64_t (*system_time)(int64_t*);
+        typedef int64_t time_function(int64_t*);
+        static time_function* system_time;
         if (system_time == NULL)
-            system_time = (int64_t(*)(int64_t*))dlsym(RTLD_NEXT, "__time64");
+            system_time = (time_function*)dlsym(RTLD_NEXT, "__time64");
         return system_time(now);
     }
     const int64_t instant = frozen_instant();

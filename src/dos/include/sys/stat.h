@@ -6,7 +6,7 @@
 #define S_IFDIR 0x4000u
 #define S_IFCHR 0x2000u
 #define S_IFREG 0x8000u
-#define S_ISDIR(mode) (((mode)&S_IFMT) == S_IFDIR)
+#define S_ISDIR(mode) ((S_IFMT & (mode)) == S_IFDIR)
 
 struct stat {
     unsigned st_mode;
