@@ -10,8 +10,8 @@
 // FAKETIME_FMT=%s seconds since 1970; anything else ends the process with a
 // message, rather than let a case run on the real clock.
 //
-//   i686-linux-gnu-gcc -shared -fPIC -O2 -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 \
-//       -o wine32-clock.so wine32-clock.c
+// Built as tests/windows.sh builds it: i686-linux-gnu-gcc -shared -fPIC -O2
+// -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 -o wine32-clock.so wine32-clock.c
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdint.h>
