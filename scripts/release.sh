@@ -50,6 +50,14 @@ build_root() {
     built_here "$1" || echo "$release_root/build/chroots/${built[$1]}-$1"
 }
 
+# frozen_clock_reaches_qemu: whether this host's qemu-user is dynamic, so
+# that the tests' frozen clock (libfaketime, preloaded) reaches what it runs.
+# Debian 13's is static.
+frozen_clock_reaches_qemu() {
+    local qemu
+    qemu=$(command -v qemu-x86_64) && LC_ALL=C readelf -lW "$qemu" | grep -q INTERP
+}
+
 # needs SCRIPT...: what those scripts need of Debian, one line a group of
 # packages/needs ("group package..."), and one for each machine's own.
 needs() {
