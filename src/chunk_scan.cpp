@@ -40,7 +40,7 @@ bool avx2_usable()
 }
 
 // min(b, b ^ CR) is 0 exactly when b is NUL or CR.
-__attribute__((target("avx2"))) static inline __m256i kept_avx2(const unsigned char* at, __m256i cr)
+__attribute__((target("avx2"))) inline __m256i kept_avx2(const unsigned char* at, __m256i cr)
 {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     return _mm256_min_epu8(bytes, _mm256_xor_si256(bytes, cr));

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-enum class list_choice {
+enum class list_choice : unsigned char {
     none,         // nothing to emit: no count, or the entry lies past the last
     chosen,       // the entry is chosen
     cannot_open,  // the name opens no file (a directory is none)

@@ -27,7 +27,7 @@ void start(const std::string& bytes)
     ASSERT_NE(list_file, nullptr);
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), list_file), bytes.size());
     std::fflush(list_file);
-    std::rewind(list_file);
+    ASSERT_EQ(std::fseek(list_file, 0, SEEK_SET), 0);
     start_list(fileno(list_file));
 }
 
