@@ -83,7 +83,9 @@ windows_imports() {
     local dump imports clock
     dump=$(LC_ALL=C x86_64-w64-mingw32-objdump -p "$1")
     imports=$(sed -n 's/^\tDLL Name: //p' <<<"$dump" | sort -f | tr '\n' ' ')
-    clock=$(awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ && $3 ~ /^_?(time|localtime)(32|64)?(_s)?$/ { print $3 }' <<<"$dump" |
+    # An import's line: its address, the hint (binutils 2.40) or a bound
+    # time and the hint (2.44), its name.
+    clock=$(awk '$1 ~ /^[0-9a-f]+$/ && $NF ~ /^_?(time|localtime)(32|64)?(_s)?$/ { print $NF }' <<<"$dump" |
         sort | tr '\n' ' ')
     echo "$imports; the clock: $clock"
     [[ ${imports,,} == "kernel32.dll msvcrt.dll " && $clock == "_localtime64 _time64 " ]]
