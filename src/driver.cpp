@@ -25,11 +25,7 @@ static const char* const usage_lines[] = {
     nullptr,
 };
 
-static void print_usage()
-{
-    for (const char* const* line = usage_lines; *line != nullptr; ++line)
-        fputs(*line, stderr);
-}
+static void print_usage() { write_pieces(usage_lines); }
 
 // Removes one trailing line feed, then writes the text and a line end, or
 // with -c runs it as a command; an empty text is ignored. False, reported,

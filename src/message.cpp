@@ -11,20 +11,25 @@
 #endif
 static char line[PICKONE_MESSAGE_SIZE];
 
-void write_message(const char* first, const char* second, const char* third)
+void write_pieces(const char* const pieces[])
 {
-    const char* const pieces[] = {first, second, third, "\n"};
     size_t length = 0;
-    for (const char* piece : pieces) {
-        const size_t size = strlen(piece);
+    for (const char* const* piece = pieces; *piece != nullptr; ++piece) {
+        const size_t size = strlen(*piece);
         if (size >= sizeof line - length) {
-            for (const char* each : pieces)
-                fputs(each, stderr);
+            for (piece = pieces; *piece != nullptr; ++piece)
+                fputs(*piece, stderr);
             return;
         }
-        memcpy(line + length, piece, size);
+        memcpy(line + length, *piece, size);
         length += size;
     }
     line[length] = '\0';
     fputs(line, stderr);
+}
+
+void write_message(const char* first, const char* second, const char* third)
+{
+    const char* const pieces[] = {first, second, third, "\n", nullptr};
+    write_pieces(pieces);
 }
