@@ -16,7 +16,7 @@ done
 # it, and a later process of that id then fails at its start ("shm_open
 # failed: File exists"): the sh removes those of its own id, then becomes
 # COMMAND.
-fresh_clock=(sh -c 'rm -f "/dev/shm/faketime_shm_$$" "/dev/shm/sem.faketime_sem_$$"; exec "$@"' sh)
+fresh_clock=(sh -c 'rm -f "/dev/shm/faketime_shm_$$" "/dev/shm/sem.faketime_sem_$$" 2>/dev/null; exec "$@"' sh)
 # File times stay real under the frozen clock (NO_FAKE_STAT): pickone reads
 # none, and a wine that saw fake ones would update its prefix inside a case.
 export NO_FAKE_STAT=1

@@ -23,6 +23,14 @@ mkdir "$scratch/build"
 cp "$dist/PKGBUILD" "$dist/pickone-$version.tar.gz" "$scratch/build/"
 chown -R "$builder" "$scratch/build"
 
+# makepkg's tests run as $builder, who cannot remove the shared clock that
+# a killed process of root's left for the id one of them gets, as the tests
+# do for their own (tests/faketime.sh): those of processes gone go first.
+for file in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+    [[ -e $file ]] || continue
+    kill -0 "${file##*_}" 2>/dev/null || rm -f "$file"
+done
+
 # Debian's makepkg: the build's dependencies are Debian's packages, not
 # pacman's, so --nodeps; its tests run (check()).
 check "makepkg, as $builder" setpriv --reuid="$builder" --regid=nogroup --clear-groups env -i \

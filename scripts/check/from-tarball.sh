@@ -18,8 +18,10 @@ tree=$scratch/pickone-$version
 tar -xzf "$dist/pickone-$version.tar.gz" -C "$scratch"
 check "the tarball holds no .git, and the commit's time" bash -c "[[ ! -e '$tree/.git' ]] &&
     [[ \$(<'$tree/SOURCE_DATE_EPOCH') =~ ^[0-9]+\$ ]] && ! git -C '$tree' rev-parse 2>/dev/null"
-# The README's first command, as it stands there.
-build_command=$(sed -n '/^Build it and run it on an example:/,/^    /p' "$tree/README.md" | sed -n 's/^    //p')
+# The README's first command, as it stands there: the first code block
+# under "Try it".
+build_command=$(awk '/^## Try it/ { under = 1 } under && /^    / { sub(/^    /, ""); print; block = 1; next }
+    block { exit }' "$tree/README.md")
 check "the README's build command: $build_command" bash -c "cd '$tree' && $build_command | grep -qxE 'red|green|blue'"
 rm -rf "$tree/build"
 # On one core, where the checkout's run had them all: the bytes must not
