@@ -170,18 +170,8 @@ run "operands after the first ignored" 0 $'red\n' '' -- -f list nosuch other
 CLOCK='' REDIRECT='>&-' run "stdout closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f long
 
 # The harness: the shared memory of a clock that a process killed earlier
-# left behind (without its semaphore, the pair libfaketime fails on), for
-# each of the next process ids, does not fail the case that gets one of them.
-last_pid=$(cat /proc/sys/kernel/ns_last_pid)
-stale=()
-for ((pid = last_pid + 1; pid <= last_pid + 64; pid++)); do
-    [[ -e /dev/shm/faketime_shm_$pid ]] || stale+=("/dev/shm/faketime_shm_$pid")
-done
-touch "${stale[@]}"
-run "a stale shared clock of the case's process id" 0 $'red\n' '' -- red green blue
-case_pid=$(cat run.pid)
-rm -f "${stale[@]}"
-((case_pid > last_pid && case_pid <= last_pid + 64)) ||
-    skip "the stale clock was the case's" "its process id $case_pid was not among the 64 after $last_pid"
+# left behind for the case's process id (without its semaphore, the pair
+# libfaketime fails on) does not fail the case.
+STALE_CLOCK=yes run "a stale shared clock of the case's process id" 0 $'red\n' '' -- red green blue
 
 finish

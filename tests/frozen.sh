@@ -35,7 +35,10 @@ ZONE=UTC0
 
 # run NAME STATUS STDOUT STDERR -- ARGS...: run pickone ARGS in the scratch
 # folder; REDIRECT, when set, is eval'd after its redirections (for closed or
-# full output), AS runs it as another user. An empty CLOCK runs it on the
+# full output), AS runs it as another user, and STALE_CLOCK=yes first leaves
+# a shared clock of libfaketime's behind for the case's process id, as a
+# process killed earlier would (for that one id alone: the ids of other
+# tests' processes are theirs). An empty CLOCK runs it on the
 # real clock: libfaketime opens descriptors of its own, which would fill a
 # closed standard output.
 run() {
@@ -48,7 +51,8 @@ run() {
     # Bounded from outside the frozen clock: a hang fails the case (status
     # 124). The sh notes the process id that libfaketime will run in.
     rm -f run.pid
-    eval "timeout 300 sh -c 'echo \$\$ >run.pid; exec \"\$@\"' sh \"\${fresh_clock[@]}\" env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
+    local stale=${STALE_CLOCK:-}
+    eval "timeout 300 sh -c 'echo \$\$ >run.pid; [ -z \"\$1\" ] || : >\"/dev/shm/faketime_shm_\$\$\"; shift; exec \"\$@\"' sh \"\$stale\" \"\${fresh_clock[@]}\" env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
     actual_status=$?
     forget_clock "$(cat run.pid 2>/dev/null)"
     printf '%s' "${out//$'\n'/$line_end}" >expected.out
