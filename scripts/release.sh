@@ -58,16 +58,21 @@ frozen_clock_reaches_qemu() {
     qemu=$(command -v qemu-x86_64) && LC_ALL=C readelf -lW "$qemu" | grep -q INTERP
 }
 
-# needs SCRIPT...: what those scripts need of Debian, one line a group of
-# packages/needs ("group package..."), and one for each machine's own.
-needs() {
-    local group who packages script machine
+# needs_groups SCRIPT...: the groups of packaging/needs those scripts need,
+# a line each ("group package..."); needs SCRIPT...: those, and a line for
+# each machine's own.
+needs_groups() {
+    local group who packages script
     while read -r group who packages; do
         [[ -n $group && $group != \#* ]] || continue
         for script; do
             [[ ,$who, == *,$script,* ]] && { echo "$group $packages"; break; }
         done
     done <"$release_root/packaging/needs"
+}
+needs() {
+    local machine
+    needs_groups "$@"
     for machine in "${machines[@]}"; do
         echo "$machine $(machine_packages "$machine")"
     done

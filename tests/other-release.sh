@@ -9,9 +9,11 @@ set -euo pipefail
 suite=${1:?usage: other-release.sh SUITE CHROOTS}
 root=$(realpath -m "${2:?usage: other-release.sh SUITE CHROOTS}")/$suite-plain
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# The end-to-end tests' tools, as packaging/needs names them.
-"$source_dir/tests/debian-root.sh" "$suite" "$root" cmake make g++ binutils libgtest-dev googletest faketime \
-    tzdata perl python3 util-linux time groff-base zsh fish
+# shellcheck source=scripts/release.sh
+source "$source_dir/scripts/release.sh"
+# The build's and the tests' packages, as packaging/needs names them.
+read -r -a packages <<<"$(needs_groups other-release | cut -d' ' -f2- | tr '\n' ' ')"
+"$source_dir/tests/debian-root.sh" "$suite" "$root" "${packages[@]}"
 
 rm -rf "$root/tmp/pickone"
 mkdir -p "$root/tmp/pickone"
