@@ -66,7 +66,10 @@ needs_groups() {
     while read -r group who packages; do
         [[ -n $group && $group != \#* ]] || continue
         for script; do
-            [[ ,$who, == *,$script,* ]] && { echo "$group $packages"; break; }
+            if [[ ,$who, == *,$script,* ]]; then
+                echo "$group $packages"
+                break
+            fi
         done
     done <"$release_root/packaging/needs"
 }

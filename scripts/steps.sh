@@ -55,7 +55,8 @@ steps_end() {
         failed=${step_name:-its start}
         echo "-- $failed: FAILED after $(duration $((SECONDS - step_started)))"
     fi
-    local line="$steps_script: $steps_passed steps passed, ${failed:+1 failed ($failed), }${failed:-0 failed, }"
+    local line="$steps_script: $steps_passed steps passed, 0 failed, "
+    [[ -z $failed ]] || line="$steps_script: $steps_passed steps passed, 1 failed ($failed), "
     line+="${#steps_skipped[@]} skipped"
     if ((${#steps_skipped[@]})); then
         local joined
