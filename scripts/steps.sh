@@ -8,6 +8,7 @@
 #   steps_begin         the run starts; its summary ends it
 #   step NAME           a step starts, and the one before it has passed
 #   skip_step NAME WHY  a step that does not run here
+#   steps_cleanup       a function the script may define, run at the end
 steps_script=${0##*/}
 
 need_root() {
@@ -16,7 +17,7 @@ need_root() {
     [[ $(id -u) != 0 ]] || return 0
     command -v sudo >/dev/null || { echo "$steps_script: needs root ($why), and sudo is not here" >&2; exit 1; }
     echo "$steps_script: needs root ($why): running it again through sudo"
-    exec sudo --preserve-env=CI,FUZZ_SECONDS,PICKONE_WINDOWS,PICKONE_DEBIAN_MIRROR,PICKONE_MAINTAINER_ADDRESS,PICKONE_URL \
+    exec sudo --preserve-env=CI,FUZZ_SECONDS,PICKONE_WINDOWS,PICKONE_DEBIAN_MIRROR,PICKONE_MAINTAINER_ADDRESS,PICKONE_URL,PICKONE_SIGNING_KEY \
         "$0" "$@"
 }
 
@@ -49,6 +50,7 @@ skip_step() { # NAME WHY
 
 steps_end() {
     local status=$? failed=''
+    ! declare -F steps_cleanup >/dev/null || steps_cleanup
     if ((status == 0)); then
         end_step
     else

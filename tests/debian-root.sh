@@ -3,20 +3,29 @@
 # the first run makes it with debootstrap --variant=minbase and installs
 # PACKAGEs with apt-get (a package of another architecture, musl-dev:riscv64,
 # adds that architecture first); later runs find it made and keep it. Run as
-# root.
+# root. With --ubuntu, an Ubuntu release's system instead, from Ubuntu's
+# archive (main and universe), checked with the keyring KEYRING.
 #
-#   debian-root.sh SUITE ROOT [PACKAGE...]
+#   debian-root.sh [--ubuntu KEYRING] SUITE ROOT [PACKAGE...]
 set -u
-suite=${1:?usage: debian-root.sh SUITE ROOT [PACKAGE...]}
-root=${2:?usage: debian-root.sh SUITE ROOT [PACKAGE...]}
-shift 2
+usage="usage: debian-root.sh [--ubuntu KEYRING] SUITE ROOT [PACKAGE...]"
 mirror=${PICKONE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+archive=()
+if [[ ${1:-} == --ubuntu ]]; then
+    mirror=${PICKONE_UBUNTU_MIRROR:-http://archive.ubuntu.com/ubuntu}
+    archive=("--keyring=${2:?$usage}" "--components=main,universe")
+    shift 2
+fi
+suite=${1:?$usage}
+root=${2:?$usage}
+shift 2
 [[ ! -e $root/.made ]] || exit 0
 rm -rf "$root"
 mkdir -p "$(dirname "$root")"
 started=$SECONDS
 log=$root.log
-debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
+debootstrap --variant=minbase ${archive[@]+"${archive[@]}"} "$suite" "$root" "$mirror" >"$log" 2>&1 ||
+    { tail -n 20 "$log"; exit 1; }
 if (($#)); then
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
         sh -c 'for package; do case $package in *:*) dpkg --add-architecture "${package#*:}" ;; esac; done &&

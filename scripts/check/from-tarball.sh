@@ -4,6 +4,12 @@
 # same bytes as the checkout did, the tarball and the source RPM included,
 # on another number of cores.
 #
+# It runs unsigned, PICKONE_SIGNING_KEY unset. When the checkout's release
+# was signed, with the key PICKONE_SIGNING_KEY still names, every file but
+# those that signing adds or changes is the same, and those the signatures
+# change are the same once signed: the RPMs, signed with that key, are the
+# signed release's, byte for byte.
+#
 #   from-tarball.sh DIST
 set -u
 dist=$(realpath "${1:?usage: from-tarball.sh DIST}")
@@ -27,8 +33,48 @@ rm -rf "$tree/build"
 # On one core, where the checkout's run had them all: the bytes must not
 # depend on the machine's core count either.
 one_core=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
-check "scripts/package, from the tarball, on one core" bash -c "taskset -c $one_core '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
-    { tail -n 30 '$scratch/package.log'; exit 1; }"
-check "the same bytes as from the checkout" diff "$dist/SHA256SUMS" "$tree/dist/SHA256SUMS"
+check "scripts/package, from the tarball, on one core, unsigned" bash -c "
+    taskset -c $one_core env -u PICKONE_SIGNING_KEY '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
+    { tail -n 30 '$scratch/package.log'; exit 1; }
+    grep -qx 'package: PICKONE_SIGNING_KEY is not set: the release is built unsigned' '$scratch/package.log'"
+unsigned=$tree/dist
+files() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
+if [[ ! -e $dist/pickone.asc ]]; then
+    check "the same files, the same bytes as from the checkout" bash -c "
+        diff <(cd '$dist' && find . -type f | sort | xargs sha256sum) <(cd '$unsigned' && find . -type f | sort | xargs sha256sum)"
+    finish
+    exit
+fi
+# What signing adds; what it changes (the RPMs, and so their bills of
+# materials, the dnf metadata, whose names hold checksums, and SHA256SUMS).
+added='^(SHA256SUMS\.asc|pickone\.asc|apt/dists/stable/(InRelease|Release\.gpg)|rpm/repodata/repomd\.xml\.asc)$'
+changed='(\.rpm|\.rpm\.cdx\.json|^SHA256SUMS|^rpm/repodata/.*)$'
+same_files() {
+    diff <(files "$dist" | grep -vE "$added|^rpm/repodata/") <(files "$unsigned" | grep -v '^rpm/repodata/')
+}
+same_bytes() {
+    local file
+    files "$dist" | grep -vE "$added|$changed" | while read -r file; do
+        cmp "$dist/$file" "$unsigned/$file" || return 1
+    done
+}
+# shellcheck source=scripts/signing.sh
+source "$(dirname "$0")/../signing.sh"
+signed_alike() {
+    local status=0 rpm
+    ! cmp -s "$unsigned/pickone-$version-1.src.rpm" "$dist/pickone-$version-1.src.rpm" || return 1
+    mkdir "$scratch/resigned"
+    cp "$unsigned"/*.rpm "$scratch/resigned/"
+    SOURCE_DATE_EPOCH=$(<"$tree/SOURCE_DATE_EPOCH")
+    signing_begin "${PICKONE_SIGNING_KEY:?the key of the signed release}" && signing_rpms "$scratch/resigned/"*.rpm || status=1
+    signing_end
+    ((status == 0)) || return 1
+    for rpm in "$scratch/resigned/"*.rpm; do
+        cmp "$rpm" "$dist/${rpm##*/}" || return 1
+    done
+}
+check "unsigned: the same files but the signatures and the dnf metadata" same_files
+check "unsigned: the same bytes as the signed release, but where the signatures change them" same_bytes
+check "the unsigned RPMs, signed with the same key, are the signed release's byte for byte" signed_alike
 
 finish

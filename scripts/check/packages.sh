@@ -17,18 +17,33 @@ trap 'rm -rf "$scratch"' EXIT
 # shellcheck source=tests/lib.sh
 source "$(dirname "$0")/../../tests/lib.sh"
 
-expected=("pickone-$version.tar.gz" "pickone-$version-1.src.rpm" "pickone-$version-dos.zip" PKGBUILD)
+artifacts=("pickone-$version.tar.gz" "pickone-$version-1.src.rpm" "pickone-$version-dos.zip" PKGBUILD)
 for machine in "${windows_machines[@]}"; do
-    expected+=("pickone-$version-windows-$machine.zip")
+    artifacts+=("pickone-$version-windows-$machine.zip")
 done
 for machine in "${machines[@]}"; do
-    expected+=("pickone-$version-$machine-linux.tar.gz" "pickone-$version-1.${rpm_arch[$machine]}.rpm")
+    artifacts+=("pickone-$version-$machine-linux.tar.gz" "pickone-$version-1.${rpm_arch[$machine]}.rpm")
     for arch in ${debian[$machine]}; do
-        expected+=("pickone_${version}_$arch.deb")
+        artifacts+=("pickone_${version}_$arch.deb")
     done
 done
+# Each artifact has its bill of materials; the repositories are folders.
+expected=(SHA256SUMS apt rpm)
+for artifact in "${artifacts[@]}"; do
+    expected+=("$artifact" "$artifact.cdx.json")
+done
+# A signed release: the signature of SHA256SUMS, and the public key.
+signed=false
+signing_key_id=
+if [[ -e $dist/pickone.asc ]]; then
+    signed=true
+    expected+=(SHA256SUMS.asc pickone.asc)
+    signing_key_id=$(gpg --batch --with-colons --import-options show-only --import "$dist/pickone.asc" 2>/dev/null |
+        awk -F: '$1 == "pub" { print tolower(substr($5, 9)); exit }')
+fi
 check "every artifact, and each in SHA256SUMS" bash -c "cd '$dist' && sha256sum -c --strict --quiet SHA256SUMS &&
-    diff <(printf '%s\n' ${expected[*]} SHA256SUMS | sort) <(ls | sort)"
+    diff <(printf '%s\n' ${expected[*]} | sort) <(ls | sort) &&
+    diff <(printf '%s\n' ${expected[*]} | grep -vxE 'SHA256SUMS(\.asc)?|apt|rpm' | sort) <(awk '{ print \$2 }' SHA256SUMS)"
 
 # A checker that is missing prints nothing, which would read as clean.
 for tool in lintian rpmlint rpm rpm2cpio cpio dpkg-deb unzip; do
@@ -41,13 +56,15 @@ for deb in "$dist"/*.deb; do
         grep -v 'running with root privileges' | grep -E '^[EW]:' && exit 1 || exit 0"
 done
 # rpmlint with the RPM systems' settings. The errors allowed are what
-# Fedora's guidelines do without (Group, Packager) and the signature, which
-# needs a key that a release manager holds. The source package carries its
+# Fedora's guidelines do without (Group, Packager), and in an unsigned
+# release the signature. The source package carries its
 # recipe as pickone.rpmbuild, the name it has in the tree, which rpmbuild
 # --rebuild finds by its flag: rpmlint's error that it finds no recipe file
 # under the usual name is allowed there.
 for rpm in "$dist"/*.rpm; do
-    rc=(-r "$here/../../packaging/pickone.rpmlintrc") allowed='no-signature|no-packager-tag|no-group-tag'
+    rc=(-r "$here/../../packaging/pickone.rpmlintrc") allowed='no-packager-tag|no-group-tag'
+    # A signed RPM: rpmlint knows no key of ours (signed.sh verifies it).
+    if $signed; then allowed+="|unknown-key $signing_key_id"; else allowed+='|no-signature'; fi
     [[ $rpm == *.src.rpm ]] && rc=() allowed+='|no-[a-z]*-file'
     check "rpmlint $(basename "$rpm"): no error but the allowed ones" bash -c "rpmlint -c '$here/../../packaging/rpmlint.toml' \
         ${rc[*]} '$rpm' 2>&1 | grep -E '^pickone[^ ]*: (E: |W: no-url-tag)' |

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The signed apt repository, dist/apt, added as a user adds it, in minimal
+# systems of Debian releases old and new: the key in /etc/apt/keyrings, the
+# source in /etc/apt/sources.list.d (a one-line .list on the old release,
+# the repository's own deb822 pickone.sources on the new), then apt-get
+# update, install pickone, both forms run, and purge. A tampered InRelease,
+# and a tampered .deb in the pool, are refused. The repository is read from
+# a file: URI, as apt reads it from a web server, signatures and hashes
+# checked alike.
+#
+#   apt-repo.sh DIST CHROOTS [SUITE...]
+#
+# The systems are those of deb-install.sh, made once in CHROOTS/SUITE.
+set -u
+here=$(realpath "$(dirname "$0")")
+dist=$(realpath "${1:?usage: apt-repo.sh DIST CHROOTS [SUITE...]}")
+chroots=${2:?usage: apt-repo.sh DIST CHROOTS [SUITE...]}
+shift 2
+suites=("$@")
+((${#suites[@]})) || suites=(trixie bullseye)
+# shellcheck source=scripts/release.sh
+source "$here/../release.sh"
+# shellcheck source=tests/lib.sh
+source "$here/../../tests/lib.sh"
+
+# Only pickone's source is read, so that no Debian mirror is asked; the
+# lists of the release's own stay.
+only_pickone=(-o Dir::Etc::SourceList=/dev/null -o APT::Get::List-Cleanup=false -q)
+
+for suite in "${suites[@]}"; do
+    root=$chroots/$suite
+    made=$("$here/../../tests/debian-root.sh" "$suite" "$root") || { fail "$suite: debootstrap" "$made"; continue; }
+    [[ -z $made ]] || echo "$made"
+    in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C TZ=UTC "$@"; }
+    # A run that died halfway may have left its traces.
+    clean() {
+        in_root dpkg --purge pickone >/dev/null 2>&1
+        rm -rf "$root/srv/pickone" "$root/etc/apt/keyrings/pickone.asc" "$root"/etc/apt/sources.list.d/pickone.*
+        rm -f "$root"/var/lib/apt/lists/*pickone*
+    }
+    clean
+    mkdir -p "$root/srv/pickone" "$root/etc/apt/keyrings"
+    cp -a "$dist/apt" "$root/srv/pickone/good"
+    install -m 644 "$dist/pickone.asc" "$root/etc/apt/keyrings/pickone.asc"
+    # source_list NAME: the source of the repository /srv/pickone/NAME.
+    source_list() {
+        rm -f "$root"/etc/apt/sources.list.d/pickone.*
+        if [[ $suite == bullseye ]]; then
+            echo "deb [signed-by=/etc/apt/keyrings/pickone.asc] file:/srv/pickone/$1 stable main" \
+                >"$root/etc/apt/sources.list.d/pickone.list"
+        else
+            sed "s|^URIs: .*|URIs: file:/srv/pickone/$1|" "$dist/apt/pickone.sources" \
+                >"$root/etc/apt/sources.list.d/pickone.sources"
+        fi
+    }
+    source_list good
+    printf '3\r\nred\r\ngreen\r\nblue\r\n' >"$root/tmp/colours"
+    check "$suite: apt-get update, with the signed repository" bash -c "
+        chroot '$root' apt-get update ${only_pickone[*]} 2>&1 | tee /dev/stderr | grep -qE '^(W|E|Err):' && exit 1
+        exit \${PIPESTATUS[0]}"
+    check "$suite: apt-get install pickone, $version-1, from it" bash -c "
+        chroot '$root' apt-get install -y ${only_pickone[*]} pickone &&
+        [[ \$(chroot '$root' dpkg-query -W -f '\${Version}' pickone) == '$version-1' ]]"
+    check "$suite: the argument form" bash -c "[[ \$(chroot '$root' /usr/bin/pickone only) == only ]]"
+    check "$suite: the file form" bash -c "[[ \$(chroot '$root' /usr/bin/pickone -f /tmp/colours) =~ ^(red|green|blue)\$ ]]"
+    check "$suite: apt-get purge pickone" bash -c "chroot '$root' apt-get purge -y -q pickone &&
+        [[ ! -e '$root/usr/bin/pickone' ]]"
+
+    # A mirror that changed what the signed Release says: a checksum of an
+    # index, as it would to serve other packages.
+    cp -a "$dist/apt" "$root/srv/pickone/signature"
+    perl -0pi -e 's/^(SHA256:\n )([0-9a-f])/$1 . ($2 eq "f" ? "0" : "f")/me' \
+        "$root/srv/pickone/signature/dists/stable/InRelease"
+    rm "$root/srv/pickone/signature/dists/stable/Release.gpg"
+    source_list signature
+    check "$suite: a tampered InRelease: apt-get update refuses it" bash -c "
+        ! cmp -s '$dist/apt/dists/stable/InRelease' '$root/srv/pickone/signature/dists/stable/InRelease' &&
+        ! chroot '$root' apt-get update ${only_pickone[*]} >'$root/tmp/update.log' 2>&1 &&
+        grep -qE 'BADSIG|signatures were invalid|is not signed' '$root/tmp/update.log' &&
+        ! chroot '$root' apt-get install -y ${only_pickone[*]} pickone >/dev/null 2>&1 || { cat '$root/tmp/update.log'; exit 1; }"
+    rm -f "$root"/var/lib/apt/lists/*pickone*
+
+    # A mirror that replaced a .deb, and left the signed indexes as they are.
+    cp -a "$dist/apt" "$root/srv/pickone/package"
+    deb=$root/srv/pickone/package/pool/main/p/pickone/pickone_${version}_$(dpkg --print-architecture).deb
+    size=$(stat -c %s "$deb")
+    printf 'x' | dd of="$deb" bs=1 seek=$((size - 1)) conv=notrunc status=none
+    source_list package
+    check "$suite: a tampered .deb in the pool: apt-get install refuses it" bash -c "
+        ! cmp -s '$dist/apt/pool/main/p/pickone/${deb##*/}' '$deb' &&
+        chroot '$root' apt-get update ${only_pickone[*]} >/dev/null 2>&1 &&
+        ! chroot '$root' apt-get install -y ${only_pickone[*]} pickone >'$root/tmp/install.log' 2>&1 &&
+        grep -qE 'Hash Sum mismatch|unexpected size' '$root/tmp/install.log' && [[ ! -e '$root/usr/bin/pickone' ]] ||
+        { cat '$root/tmp/install.log'; exit 1; }"
+    clean
+    rm -f "$root/tmp/colours" "$root/tmp/update.log" "$root/tmp/install.log"
+done
+
+finish

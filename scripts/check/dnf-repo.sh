@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The signed dnf repository, dist/rpm, added as a user adds it: its
+# pickone.repo (gpgcheck=1, repo_gpgcheck=1), the repository and the key
+# at file: URLs, into an empty system (dnf --installroot); dnf imports the
+# key, installs pickone, both forms run, and it erases it. It refuses a
+# tampered RPM: as it is served, with metadata remade for it, and with that
+# metadata's signature not asked for (repo_gpgcheck=0), which leaves the
+# RPM's own signature to refuse it.
+#
+#   dnf-repo.sh DIST
+set -u
+here=$(realpath "$(dirname "$0")")
+dist=$(realpath "${1:?usage: dnf-repo.sh DIST}")
+# shellcheck source=scripts/release.sh
+source "$here/../release.sh"
+# shellcheck source=tests/lib.sh
+source "$here/../../tests/lib.sh"
+scratch=$(mktemp -d /tmp/pickone-dnf.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+command -v dnf >/dev/null || { echo "dnf-repo.sh: dnf is needed (scripts/test-all installs it)" >&2; exit 1; }
+arch=${rpm_arch[$host_machine]}
+
+# system NAME REPOSITORY [SETTING...]: an empty system, scratch/NAME, whose
+# one repository is pickone.repo pointed at REPOSITORY, SETTINGs added.
+system() {
+    local name=$1 repository=$2
+    shift 2
+    mkdir -p "$scratch/$name/etc/yum.repos.d"
+    sed -e "s|^baseurl=.*|baseurl=file://$repository|" -e "s|^gpgkey=.*|gpgkey=file://$dist/pickone.asc|" \
+        "$dist/rpm/pickone.repo" >"$scratch/$name/etc/yum.repos.d/pickone.repo"
+    printf '%s\n' "$@" >>"$scratch/$name/etc/yum.repos.d/pickone.repo"
+}
+in_system() { # NAME DNF-ARGS...
+    local name=$1
+    shift
+    dnf -y --installroot="$scratch/$name" --setopt=reposdir="$scratch/$name/etc/yum.repos.d" --releasever=1 \
+        --noplugins --setopt=install_weak_deps=False --forcearch="$arch" "$@"
+}
+# tampered NAME: a copy of the repository whose RPM for this machine has
+# one byte of its payload, its last, changed.
+tampered() {
+    cp -a "$dist/rpm" "$scratch/$1"
+    local rpm=$scratch/$1/pickone-$version-1.$arch.rpm size
+    size=$(stat -c %s "$rpm")
+    printf 'x' | dd of="$rpm" bs=1 seek=$((size - 1)) conv=notrunc status=none
+    cmp -s "$rpm" "$dist/rpm/${rpm##*/}" && { echo "dnf-repo.sh: the tampering changed nothing" >&2; exit 1; }
+}
+printf '3\r\nred\r\ngreen\r\nblue\r\n' >"$scratch/colours"
+
+system good "$dist/rpm"
+installed() {
+    in_system good install pickone >"$scratch/install.log" 2>&1 && grep -q 'Importing GPG key' "$scratch/install.log" &&
+        [[ $(rpm --root "$scratch/good" -q --qf '%{VERSION}-%{RELEASE}' pickone) == "$version-1" ]] ||
+        { cat "$scratch/install.log"; return 1; }
+}
+removed() {
+    local files file
+    files=$(rpm --root "$scratch/good" -ql pickone) && in_system good remove pickone >/dev/null 2>&1 || return 1
+    for file in $files; do
+        [[ ! -e $scratch/good$file ]] || { echo "left: $file"; return 1; }
+    done
+}
+check "dnf install pickone: the key imported, the repository and the RPM verified" installed
+check "the argument form" bash -c "[[ \$('$scratch/good/usr/bin/pickone' only) == only ]]"
+check "the file form" bash -c "[[ \$('$scratch/good/usr/bin/pickone' -f '$scratch/colours') =~ ^(red|green|blue)\$ ]]"
+check "dnf remove pickone: no file of its own left" removed
+
+# refused NAME WHAT: dnf in system NAME does not install pickone, and says
+# WHAT (a regular expression).
+refused() {
+    ! in_system "$1" install pickone >"$scratch/$1.log" 2>&1 && grep -qiE "$2" "$scratch/$1.log" &&
+        [[ ! -e $scratch/$1/usr/bin/pickone ]] || { cat "$scratch/$1.log"; return 1; }
+}
+
+tampered served
+system as-served "$scratch/served"
+check "a tampered RPM, as the repository serves it: refused" refused as-served 'checksum|digest|mismatch'
+
+# A mirror that remade the metadata for its RPM; the signature of that
+# metadata, which it cannot make, is the old one.
+tampered remade
+createrepo_c --quiet --no-database --general-compress-type=gz "$scratch/remade" >/dev/null
+system remade-metadata "$scratch/remade"
+check "a tampered RPM, its metadata remade: refused, repomd.xml's signature is bad" refused remade-metadata \
+    'signature|GPG|gpg'
+system remade-unchecked "$scratch/remade" repo_gpgcheck=0
+check "a tampered RPM, its metadata remade, repo_gpgcheck=0: refused by the RPM's own signature" refused \
+    remade-unchecked 'signature|GPG|gpg|digest'
+
+finish

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Checks a signed release (scripts/package with PICKONE_SIGNING_KEY) with
+# its public key, pickone.asc, alone: gpg verifies SHA256SUMS.asc, made at
+# the commit's time, and refuses a tampered SHA256SUMS; rpm, this system's
+# and the oldest ones in reach (Debian 11's, and Ubuntu 20.04's, of RHEL 8's
+# series, each in a minimal system made once in CHROOTS), verifies every
+# RPM and refuses a tampered one.
+#
+#   signed.sh DIST CHROOTS
+set -u
+here=$(realpath "$(dirname "$0")")
+dist=$(realpath "${1:?usage: signed.sh DIST CHROOTS}")
+chroots=${2:?usage: signed.sh DIST CHROOTS}
+# shellcheck source=tests/lib.sh
+source "$here/../../tests/lib.sh"
+scratch=$(mktemp -d /tmp/pickone-signed.XXXXXX)
+trap 'gpgconf --homedir "$scratch/gnupg" --kill all 2>/dev/null; rm -rf "$scratch"' EXIT
+
+# A GnuPG home that knows pickone.asc and nothing else.
+mkdir -m 700 "$scratch/gnupg"
+check "pickone.asc: one public key" bash -c "gpg --homedir '$scratch/gnupg' --batch --quiet --import '$dist/pickone.asc' &&
+    [[ \$(gpg --homedir '$scratch/gnupg' --batch --with-colons --list-keys | grep -c '^pub:') == 1 ]]"
+verify() { gpg --homedir "$scratch/gnupg" --batch --status-fd 1 --verify "$@" 2>/dev/null; }
+
+# The commit's time, or the key's when it is newer.
+commit_time=$(tar -xzOf "$dist/pickone-$(awk '/^project\(pickone VERSION/ { sub(/\).*/, "", $3); print $3 }' \
+    "$here/../../CMakeLists.txt").tar.gz" --wildcards '*/SOURCE_DATE_EPOCH')
+key_time=$(gpg --homedir "$scratch/gnupg" --batch --with-colons --list-keys | awk -F: '$1 == "pub" { print $6; exit }')
+signature_time=$((commit_time > key_time ? commit_time : key_time))
+check "gpg --verify SHA256SUMS.asc: a good signature, made at $(date -u -d "@$signature_time" '+%F %T UTC')" bash -c "
+    verify() { gpg --homedir '$scratch/gnupg' --batch --status-fd 1 --verify \"\$@\" 2>/dev/null; }
+    verify '$dist/SHA256SUMS.asc' '$dist/SHA256SUMS' | awk '\$2 == \"VALIDSIG\" { print \$5 }' | grep -qx '$signature_time'"
+check "SHA256SUMS: every file it lists" bash -c "cd '$dist' && sha256sum -c --strict --quiet SHA256SUMS"
+# One digit of one checksum changed: what a mirror that replaced that file
+# would have to do.
+sed '1s/^\(.\)/\1/; 1y/0123456789abcdef/123456789abcdef0/' "$dist/SHA256SUMS" >"$scratch/SHA256SUMS"
+check "a tampered SHA256SUMS: gpg --verify refuses it" bash -c "! cmp -s '$dist/SHA256SUMS' '$scratch/SHA256SUMS' &&
+    ! gpg --homedir '$scratch/gnupg' --batch --verify '$dist/SHA256SUMS.asc' '$scratch/SHA256SUMS' 2>'$scratch/bad.log' &&
+    grep -q 'BAD signature' '$scratch/bad.log'"
+verify "$dist/SHA256SUMS.asc" "$scratch/SHA256SUMS" >/dev/null && fail "the tampered SHA256SUMS verified"
+
+# tamper RPM OUT: the RPM with one byte of its payload, its last, changed.
+tamper() {
+    cp "$1" "$2"
+    local size last
+    size=$(stat -c %s "$2")
+    last=$(od -An -tu1 -j $((size - 1)) -N1 "$2" | tr -d ' ')
+    printf "\\$(printf %o $(((last + 1) % 256)))" | dd of="$2" bs=1 seek=$((size - 1)) conv=notrunc status=none
+}
+
+# rpm_checks NAME DIST SCRATCH RUNNER...: rpm, run by RUNNER (env, or
+# chroot into an old system), with DIST and SCRATCH as it sees them:
+# it imports the key into a database of its own, verifies each RPM of
+# DIST, and refuses the tampered one.
+rpm_checks() {
+    local name=$1 dist_seen=$2 scratch_seen=$3
+    shift 3
+    check "$name: imports pickone.asc" "$@" sh -c 'rpm --dbpath "$2/rpmdb" --initdb &&
+        rpm --dbpath "$2/rpmdb" --import "$1/pickone.asc"' sh "$dist_seen" "$scratch_seen"
+    check "$name: every RPM, signed, its signature and digests verified" "$@" sh -c '
+        for rpm in "$1"/*.rpm; do
+            rpm --dbpath "$2/rpmdb" -Kv "$rpm" >"$2/k.log" 2>&1 &&
+            grep -q "Header V4 RSA/SHA256 Signature, key ID .*: OK" "$2/k.log" &&
+            ! grep -qE "NOKEY|BAD|NOT OK" "$2/k.log" || { cat "$2/k.log"; exit 1; }
+        done' sh "$dist_seen" "$scratch_seen"
+    check "$name: refuses a tampered RPM" "$@" sh -c '! rpm --dbpath "$2/rpmdb" -K "$2/tampered.rpm"' sh \
+        "$dist_seen" "$scratch_seen"
+}
+rpms=("$dist"/*.x86_64.rpm)
+tamper "${rpms[0]}" "$scratch/tampered.rpm"
+check "the tampered RPM differs from the RPM" bash -c "! cmp -s '$scratch/tampered.rpm' '${rpms[0]}'"
+mkdir "$scratch/rpm"
+cp "$scratch/tampered.rpm" "$scratch/rpm/"
+rpm_checks "rpm $(rpm --version | awk '{ print $3 }')" "$dist" "$scratch/rpm" env
+
+# The oldest rpm of each family in reach, in a minimal system of its own:
+# Debian 11's (4.16), and Ubuntu 20.04's (4.14, the series of RHEL 8's),
+# whose archive is checked with the Ubuntu keyring that Debian 13 ships,
+# fetched by Debian 13's apt.
+ubuntu_keyring() {
+    local keyring=$chroots/ubuntu-archive-keyring.gpg trixie=$chroots/trixie
+    [[ ! -s $keyring ]] || return 0
+    "$here/../../tests/debian-root.sh" trixie "$trixie" >&2 &&
+        chroot "$trixie" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C sh -c '
+            rm -f /tmp/ubuntu-keyring_*.deb && apt-get update -q >/dev/null && cd /tmp &&
+            apt-get download -q ubuntu-keyring >/dev/null 2>&1' &&
+        dpkg-deb --fsys-tarfile "$trixie"/tmp/ubuntu-keyring_*.deb |
+        tar -xO ./usr/share/keyrings/ubuntu-archive-keyring.gpg >"$keyring.new" && mv "$keyring.new" "$keyring"
+    local status=$?
+    rm -f "$trixie"/tmp/ubuntu-keyring_*.deb "$keyring.new"
+    return "$status"
+}
+for old in bullseye focal; do
+    root=$chroots/$old-rpm
+    archive=() name="Debian $old"
+    if [[ $old == focal ]]; then
+        ubuntu_keyring || { fail "the Ubuntu keyring, from Debian 13"; continue; }
+        archive=(--ubuntu "$chroots/ubuntu-archive-keyring.gpg") name="Ubuntu $old"
+    fi
+    made=$("$here/../../tests/debian-root.sh" "${archive[@]}" "$old" "$root" rpm) ||
+        { fail "$name: debootstrap" "$made"; continue; }
+    [[ -z $made ]] || echo "$made"
+    rm -rf "$root/dist" "$root/scratch"
+    mkdir -p "$root/dist" "$root/scratch"
+    cp "$dist"/*.rpm "$dist/pickone.asc" "$root/dist/"
+    cp "$scratch/tampered.rpm" "$root/scratch/"
+    rpm_checks "$name's rpm $(chroot "$root" rpm --version | awk '{ print $3 }')" /dist /scratch \
+        chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C
+    rm -rf "$root/dist" "$root/scratch"
+done
+
+finish
