@@ -17,8 +17,9 @@ need_root() {
     [[ $(id -u) != 0 ]] || return 0
     command -v sudo >/dev/null || { echo "$steps_script: needs root ($why), and sudo is not here" >&2; exit 1; }
     echo "$steps_script: needs root ($why): running it again through sudo"
-    exec sudo --preserve-env=CI,FUZZ_SECONDS,PICKONE_WINDOWS,PICKONE_DEBIAN_MIRROR,PICKONE_MAINTAINER_ADDRESS,PICKONE_URL,PICKONE_SIGNING_KEY \
-        "$0" "$@"
+    local settings=CI,FUZZ_SECONDS,PICKONE_WINDOWS,PICKONE_DEBIAN_MIRROR,PICKONE_UBUNTU_MIRROR
+    settings+=,PICKONE_MAINTAINER_ADDRESS,PICKONE_URL,PICKONE_SIGNING_KEY
+    exec sudo --preserve-env="$settings" "$0" "$@"
 }
 
 duration() { # SECONDS
