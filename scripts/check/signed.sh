@@ -20,7 +20,6 @@ trap 'gpgconf --homedir "$scratch/gnupg" --kill all 2>/dev/null; rm -rf "$scratc
 mkdir -m 700 "$scratch/gnupg"
 check "pickone.asc: one public key" bash -c "gpg --homedir '$scratch/gnupg' --batch --quiet --import '$dist/pickone.asc' &&
     [[ \$(gpg --homedir '$scratch/gnupg' --batch --with-colons --list-keys | grep -c '^pub:') == 1 ]]"
-verify() { gpg --homedir "$scratch/gnupg" --batch --status-fd 1 --verify "$@" 2>/dev/null; }
 
 # The commit's time, or the key's when it is newer.
 commit_time=$(tar -xzOf "$dist/pickone-$(awk '/^project\(pickone VERSION/ { sub(/\).*/, "", $3); print $3 }' \
@@ -31,13 +30,12 @@ check "gpg --verify SHA256SUMS.asc: a good signature, made at $(date -u -d "@$si
     verify() { gpg --homedir '$scratch/gnupg' --batch --status-fd 1 --verify \"\$@\" 2>/dev/null; }
     verify '$dist/SHA256SUMS.asc' '$dist/SHA256SUMS' | awk '\$2 == \"VALIDSIG\" { print \$5 }' | grep -qx '$signature_time'"
 check "SHA256SUMS: every file it lists" bash -c "cd '$dist' && sha256sum -c --strict --quiet SHA256SUMS"
-# One digit of one checksum changed: what a mirror that replaced that file
-# would have to do.
-sed '1s/^\(.\)/\1/; 1y/0123456789abcdef/123456789abcdef0/' "$dist/SHA256SUMS" >"$scratch/SHA256SUMS"
+# The first checksum changed, each of its digits shifted: what a mirror
+# that replaced that file would have to do.
+sed '1y/0123456789abcdef/123456789abcdef0/' "$dist/SHA256SUMS" >"$scratch/SHA256SUMS"
 check "a tampered SHA256SUMS: gpg --verify refuses it" bash -c "! cmp -s '$dist/SHA256SUMS' '$scratch/SHA256SUMS' &&
     ! gpg --homedir '$scratch/gnupg' --batch --verify '$dist/SHA256SUMS.asc' '$scratch/SHA256SUMS' 2>'$scratch/bad.log' &&
     grep -q 'BAD signature' '$scratch/bad.log'"
-verify "$dist/SHA256SUMS.asc" "$scratch/SHA256SUMS" >/dev/null && fail "the tampered SHA256SUMS verified"
 
 # tamper RPM OUT: the RPM with one byte of its payload, its last, changed.
 tamper() {
