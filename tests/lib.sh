@@ -10,6 +10,8 @@
 #   fail NAME [DETAIL]       a case that failed, found by other means
 #   skip NAME REASON         a case that cannot run here
 #   finish                   the counts; fails when any case did
+#   tamper FILE              changes FILE's last byte, in place, as a
+#                            mirror that altered it would
 #   shared_cases RUNNER      the cases every platform passes (tests/cases),
 #                            each as RUNNER NAME STATUS STDOUT STDERR LINE
 #   write_lists [upper]      the lists those cases read, into the current
@@ -52,6 +54,14 @@ skip() {
 finish() {
     echo "$passed passed, $failed failed, $skipped skipped"
     [[ $failed == 0 ]]
+}
+
+tamper() {
+    local size last
+    size=$(stat -c %s "$1")
+    last=$(od -An -tu1 -j $((size - 1)) -N1 "$1" | tr -d ' ')
+    # shellcheck disable=SC2059 # the byte, as an octal escape
+    printf "\\$(printf %o $(((last + 1) % 256)))" | dd of="$1" bs=1 seek=$((size - 1)) conv=notrunc status=none
 }
 
 # The usage text, as pickone writes it (a line end ends it).

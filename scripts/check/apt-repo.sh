@@ -83,8 +83,7 @@ for suite in "${suites[@]}"; do
     # A mirror that replaced a .deb, and left the signed indexes as they are.
     cp -a "$dist/apt" "$root/srv/pickone/package"
     deb=$root/srv/pickone/package/pool/main/p/pickone/pickone_${version}_$(dpkg --print-architecture).deb
-    size=$(stat -c %s "$deb")
-    printf 'x' | dd of="$deb" bs=1 seek=$((size - 1)) conv=notrunc status=none
+    tamper "$deb"
     source_list package
     check "$suite: a tampered .deb in the pool: apt-get install refuses it" bash -c "
         ! cmp -s '$dist/apt/pool/main/p/pickone/${deb##*/}' '$deb' &&

@@ -40,10 +40,7 @@ in_system() { # NAME DNF-ARGS...
 # one byte of its payload, its last, changed.
 tampered() {
     cp -a "$dist/rpm" "$scratch/$1"
-    local rpm=$scratch/$1/pickone-$version-1.$arch.rpm size
-    size=$(stat -c %s "$rpm")
-    printf 'x' | dd of="$rpm" bs=1 seek=$((size - 1)) conv=notrunc status=none
-    cmp -s "$rpm" "$dist/rpm/${rpm##*/}" && { echo "dnf-repo.sh: the tampering changed nothing" >&2; exit 1; }
+    tamper "$scratch/$1/pickone-$version-1.$arch.rpm"
 }
 printf '3\r\nred\r\ngreen\r\nblue\r\n' >"$scratch/colours"
 

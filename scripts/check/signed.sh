@@ -11,6 +11,8 @@ set -u
 here=$(realpath "$(dirname "$0")")
 dist=$(realpath "${1:?usage: signed.sh DIST CHROOTS}")
 chroots=${2:?usage: signed.sh DIST CHROOTS}
+# shellcheck source=scripts/release.sh
+source "$here/../release.sh"
 # shellcheck source=tests/lib.sh
 source "$here/../../tests/lib.sh"
 scratch=$(mktemp -d /tmp/pickone-signed.XXXXXX)
@@ -22,8 +24,7 @@ check "pickone.asc: one public key" bash -c "gpg --homedir '$scratch/gnupg' --ba
     [[ \$(gpg --homedir '$scratch/gnupg' --batch --with-colons --list-keys | grep -c '^pub:') == 1 ]]"
 
 # The commit's time, or the key's when it is newer.
-commit_time=$(tar -xzOf "$dist/pickone-$(awk '/^project\(pickone VERSION/ { sub(/\).*/, "", $3); print $3 }' \
-    "$here/../../CMakeLists.txt").tar.gz" --wildcards '*/SOURCE_DATE_EPOCH')
+commit_time=$(tar -xzOf "$dist/pickone-$version.tar.gz" "pickone-$version/SOURCE_DATE_EPOCH")
 key_time=$(gpg --homedir "$scratch/gnupg" --batch --with-colons --list-keys | awk -F: '$1 == "pub" { print $6; exit }')
 signature_time=$((commit_time > key_time ? commit_time : key_time))
 check "gpg --verify SHA256SUMS.asc: a good signature, made at $(date -u -d "@$signature_time" '+%F %T UTC')" bash -c "
@@ -36,15 +37,6 @@ sed '1y/0123456789abcdef/123456789abcdef0/' "$dist/SHA256SUMS" >"$scratch/SHA256
 check "a tampered SHA256SUMS: gpg --verify refuses it" bash -c "! cmp -s '$dist/SHA256SUMS' '$scratch/SHA256SUMS' &&
     ! gpg --homedir '$scratch/gnupg' --batch --verify '$dist/SHA256SUMS.asc' '$scratch/SHA256SUMS' 2>'$scratch/bad.log' &&
     grep -q 'BAD signature' '$scratch/bad.log'"
-
-# tamper RPM OUT: the RPM with one byte of its payload, its last, changed.
-tamper() {
-    cp "$1" "$2"
-    local size last
-    size=$(stat -c %s "$2")
-    last=$(od -An -tu1 -j $((size - 1)) -N1 "$2" | tr -d ' ')
-    printf "\\$(printf %o $(((last + 1) % 256)))" | dd of="$2" bs=1 seek=$((size - 1)) conv=notrunc status=none
-}
 
 # rpm_checks NAME DIST SCRATCH RUNNER...: rpm, run by RUNNER (env, or
 # chroot into an old system), with DIST and SCRATCH as it sees them:
@@ -65,7 +57,9 @@ rpm_checks() {
         "$dist_seen" "$scratch_seen"
 }
 rpms=("$dist"/*.x86_64.rpm)
-tamper "${rpms[0]}" "$scratch/tampered.rpm"
+# One byte of its payload, its last, changed.
+cp "${rpms[0]}" "$scratch/tampered.rpm"
+tamper "$scratch/tampered.rpm"
 check "the tampered RPM differs from the RPM" bash -c "! cmp -s '$scratch/tampered.rpm' '${rpms[0]}'"
 mkdir "$scratch/rpm"
 cp "$scratch/tampered.rpm" "$scratch/rpm/"
