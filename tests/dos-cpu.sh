@@ -20,7 +20,7 @@ runtest=$(realpath "${2:?$usage_line}")
 root=${3:?$usage_line}/trixie-dosbox-x
 # shellcheck source=tests/lib.sh
 source "$tests_dir/lib.sh"
-"$tests_dir/debian-root.sh" trixie "$root" dosbox-x || exit 1
+"$tests_dir/../lib/debian-root.sh" trixie "$root" dosbox-x || exit 1
 
 drive=$(mktemp -d "$root/tmp/dos-cpu.XXXXXX")
 trap 'rm -rf "$drive"' EXIT

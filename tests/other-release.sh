@@ -9,11 +9,13 @@ set -euo pipefail
 suite=${1:?usage: other-release.sh SUITE CHROOTS}
 root=$(realpath -m "${2:?usage: other-release.sh SUITE CHROOTS}")/$suite-plain
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=scripts/release.sh
-source "$source_dir/scripts/release.sh"
+# shellcheck source=lib/machines.sh
+source "$source_dir/lib/machines.sh"
+# shellcheck source=lib/needs.sh
+source "$source_dir/lib/needs.sh"
 # The build's and the tests' packages, as packaging/needs names them.
 read -r -a packages <<<"$(needs_groups other-release | cut -d' ' -f2- | tr '\n' ' ')"
-"$source_dir/tests/debian-root.sh" "$suite" "$root" "${packages[@]}"
+"$source_dir/lib/debian-root.sh" "$suite" "$root" "${packages[@]}"
 
 rm -rf "$root/tmp/pickone"
 mkdir -p "$root/tmp/pickone"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the bills of materials scripts/package wrote: one for each artifact
+# Why: a user must be able to tell what is inside each artifact. Checks the
+# bills of materials scripts/package wrote: one for each artifact
 # of SHA256SUMS, valid CycloneDX 1.6 (scripts/check/cyclonedx), naming the
 # artifact by its name and sha256, pickone by its version and licence, the
 # sha256 of the executable the artifact carries, and the components linked
@@ -11,57 +12,42 @@
 set -u
 here=$(realpath "$(dirname "$0")")
 dist=$(realpath "${1:?usage: sbom.sh DIST}")
-# shellcheck source=scripts/release.sh
-source "$here/../release.sh"
-# shellcheck source=tests/lib.sh
-source "$here/../../tests/lib.sh"
+# shellcheck source=lib/machines.sh
+source "$here/../../lib/machines.sh"
+# shellcheck source=lib/harness.sh
+source "$here/../../lib/harness.sh"
 
-# The machine of a Linux artifact, by its name.
-machine_of() { # ARTIFACT
-    local machine arch
-    for machine in "${machines[@]}"; do
-        case $1 in
-        "pickone-$version-$machine-linux.tar.gz" | "pickone-$version-1.${rpm_arch[$machine]}.rpm")
-            echo "$machine"
-            return
-            ;;
-        esac
-        for arch in ${debian[$machine]}; do
-            [[ $1 != "pickone_${version}_$arch.deb" ]] || { echo "$machine"; return; }
-        done
-    done
-}
-
-# The executable an artifact carries, on stdout; nothing for a source.
+# shellcheck source=scripts/manifest.sh
+source "$here/../manifest.sh"
+manifest=$(manifest_of "$dist")
+# The executable an artifact carries, on stdout, as its manifest row says;
+# nothing for a source.
 executable_of() { # ARTIFACT
-    case $1 in
-    *-linux.tar.gz) tar -xzOf "$dist/$1" "${1%.tar.gz}/pickone" ;;
-    *.deb) dpkg-deb --fsys-tarfile "$dist/$1" | tar -xO ./usr/bin/pickone ;;
-    *.src.rpm) ;;
-    *.rpm) rpm2cpio "$dist/$1" | cpio -i --quiet --to-stdout ./usr/bin/pickone ;;
-    *-windows-*.zip) unzip -p "$dist/$1" "${1%.zip}/pickone.exe" ;;
-    *-dos.zip) unzip -p "$dist/$1" BIN/PICKONE.COM ;;
-    esac
+    local artifact name inside
+    while IFS=$'\t' read -r artifact name inside; do
+        [[ $artifact == "$1" && $name != - ]] || continue
+        carried "$dist/$artifact" "$inside"
+    done <"$manifest"
 }
-
 # The components an artifact's executable must name, COMPONENT=VERSION each
-# (VERSION * for any).
+# (VERSION * for any), by the name it was staged as: musl as the system
+# it was built in has it, the MinGW-w64 runtime as this one has it.
 components_of() { # ARTIFACT
-    local machine
-    machine=$(machine_of "$1")
-    if [[ -n $machine ]]; then
-        echo "libgcc=* musl=$(dpkg-query --admindir="$(build_root "$machine")/var/lib/dpkg" -W -f '${Version}' \
-            "musl-dev:$(deb_arch "$machine")")"
-        return
-    fi
-    case $1 in
-    *-windows-*.zip)
-        local mingw=${1%.zip}
-        mingw=${mingw##*-}
-        echo "libgcc=* mingw-w64-runtime=$(dpkg-query -W -f '${Version}' "mingw-w64-${mingw//_/-}-dev")"
-        ;;
-    *-dos.zip) echo "pickone-dos-layer=$version" ;;
-    esac
+    local artifact name _
+    while IFS=$'\t' read -r artifact name _; do
+        [[ $artifact == "$1" ]] || continue
+        case $name in
+        linux-*)
+            echo "libgcc=* musl=$(dpkg-query --admindir="$(build_root "${name#linux-}")/var/lib/dpkg" \
+                -W -f '${Version}' "musl-dev:$(deb_arch "${name#linux-}")")"
+            ;;
+        windows-*)
+            local mingw=${name#windows-}
+            echo "libgcc=* mingw-w64-runtime=$(dpkg-query -W -f '${Version}' "mingw-w64-${mingw//_/-}-dev")"
+            ;;
+        dos) echo "pickone-dos-layer=$version" ;;
+        esac
+    done <"$manifest"
 }
 
 mapfile -t artifacts < <(awk '{ print $2 }' "$dist/SHA256SUMS" | grep -vE '\.cdx\.json$|^pickone\.asc$')

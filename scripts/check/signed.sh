@@ -11,10 +11,10 @@ set -u
 here=$(realpath "$(dirname "$0")")
 dist=$(realpath "${1:?usage: signed.sh DIST CHROOTS}")
 chroots=${2:?usage: signed.sh DIST CHROOTS}
-# shellcheck source=scripts/release.sh
-source "$here/../release.sh"
-# shellcheck source=tests/lib.sh
-source "$here/../../tests/lib.sh"
+# shellcheck source=lib/machines.sh
+source "$here/../../lib/machines.sh"
+# shellcheck source=lib/harness.sh
+source "$here/../../lib/harness.sh"
 scratch=$(mktemp -d /tmp/pickone-signed.XXXXXX)
 trap 'gpgconf --homedir "$scratch/gnupg" --kill all 2>/dev/null; rm -rf "$scratch"' EXIT
 
@@ -72,7 +72,7 @@ rpm_checks "rpm $(rpm --version | awk '{ print $3 }')" "$dist" "$scratch/rpm" en
 ubuntu_keyring() {
     local keyring=$chroots/ubuntu-archive-keyring.gpg trixie=$chroots/trixie
     [[ ! -s $keyring ]] || return 0
-    "$here/../../tests/debian-root.sh" trixie "$trixie" >&2 &&
+    "$here/../../lib/debian-root.sh" trixie "$trixie" >&2 &&
         chroot "$trixie" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C sh -c '
             rm -f /tmp/ubuntu-keyring_*.deb && apt-get update -q >/dev/null && cd /tmp &&
             apt-get download -q ubuntu-keyring >/dev/null 2>&1' &&
@@ -89,7 +89,7 @@ for old in bullseye focal; do
         ubuntu_keyring || { fail "the Ubuntu keyring, from Debian 13"; continue; }
         archive=(--ubuntu "$chroots/ubuntu-archive-keyring.gpg") name="Ubuntu $old"
     fi
-    made=$("$here/../../tests/debian-root.sh" "${archive[@]}" "$old" "$root" rpm) ||
+    made=$("$here/../../lib/debian-root.sh" "${archive[@]}" "$old" "$root" rpm) ||
         { fail "$name: debootstrap" "$made"; continue; }
     [[ -z $made ]] || echo "$made"
     rm -rf "$root/dist" "$root/scratch"

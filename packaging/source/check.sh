@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The source tarball stands alone: unpacked at another path, with no git
+# Why: anyone must be able to rebuild the release from its source tarball
+# and get the same bytes. The source tarball stands alone: unpacked at another path, with no git
 # about, the README's build command works, and scripts/package writes the
 # same bytes as the checkout did, the tarball and the source RPM included,
 # on another number of cores.
@@ -13,12 +14,12 @@
 #   from-tarball.sh DIST
 set -u
 dist=$(realpath "${1:?usage: from-tarball.sh DIST}")
-# shellcheck source=scripts/release.sh
-source "$(dirname "$0")/../release.sh"
+# shellcheck source=lib/machines.sh
+source "$(dirname "$0")/../../lib/machines.sh"
 scratch=$(mktemp -d /tmp/pickone-tarball.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-# shellcheck source=tests/lib.sh
-source "$(dirname "$0")/../../tests/lib.sh"
+# shellcheck source=lib/harness.sh
+source "$(dirname "$0")/../../lib/harness.sh"
 
 tree=$scratch/pickone-$version
 tar -xzf "$dist/pickone-$version.tar.gz" -C "$scratch"
@@ -59,7 +60,7 @@ same_bytes() {
     done
 }
 # shellcheck source=scripts/signing.sh
-source "$(dirname "$0")/../signing.sh"
+source "$(dirname "$0")/../../scripts/signing.sh"
 signed_alike() {
     local status=0 rpm
     ! cmp -s "$unsigned/pickone-$version-1.src.rpm" "$dist/pickone-$version-1.src.rpm" || return 1

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The signed dnf repository, dist/rpm, added as a user adds it: its
+# Why: Fedora and RHEL users install through the repository, and a mirror
+# must not be able to change what they get. The signed dnf repository,
+# dist/rpm, added as a user adds it: its
 # pickone.repo (gpgcheck=1, repo_gpgcheck=1), the repository and the key
 # at file: URLs, into an empty system (dnf --installroot); dnf imports the
 # key, installs pickone, both forms run, and it erases it. It refuses a
@@ -11,10 +13,10 @@
 set -u
 here=$(realpath "$(dirname "$0")")
 dist=$(realpath "${1:?usage: dnf-repo.sh DIST}")
-# shellcheck source=scripts/release.sh
-source "$here/../release.sh"
-# shellcheck source=tests/lib.sh
-source "$here/../../tests/lib.sh"
+# shellcheck source=lib/machines.sh
+source "$here/../../lib/machines.sh"
+# shellcheck source=lib/harness.sh
+source "$here/../../lib/harness.sh"
 scratch=$(mktemp -d /tmp/pickone-dnf.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 command -v dnf >/dev/null || { echo "dnf-repo.sh: dnf is needed (scripts/test-all installs it)" >&2; exit 1; }

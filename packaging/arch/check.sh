@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Arch Linux package as Arch builds and installs it: dist/PKGBUILD built
+# Why: Arch users build pickone from the PKGBUILD themselves. The Arch Linux
+# package as Arch builds and installs it: dist/PKGBUILD built
 # from the source tarball by makepkg as an unprivileged user (with its
 # tests), installed into a scratch root with pacman -r, run there, and
 # removed with nothing of its own left; in a plain chroot or container too,
@@ -8,10 +9,10 @@
 #   arch.sh DIST
 set -u
 dist=$(realpath "${1:?usage: arch.sh DIST}")
-# shellcheck source=scripts/release.sh
-source "$(dirname "$0")/../release.sh"
-# shellcheck source=tests/lib.sh
-source "$(dirname "$0")/../../tests/lib.sh"
+# shellcheck source=lib/machines.sh
+source "$(dirname "$0")/../../lib/machines.sh"
+# shellcheck source=lib/harness.sh
+source "$(dirname "$0")/../../lib/harness.sh"
 for tool in makepkg pacman bsdtar fakeroot; do
     command -v "$tool" >/dev/null || { echo "arch.sh: $tool is needed (scripts/test-all installs it)" >&2; exit 1; }
 done

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The signed apt repository, dist/apt, added as a user adds it, in minimal
+# Why: most Debian users will install through the repository, and a mirror
+# must not be able to change what they get. The signed apt repository,
+# dist/apt, added as a user adds it, in minimal
 # systems of Debian releases old and new: the key in /etc/apt/keyrings, the
 # source in /etc/apt/sources.list.d (a one-line .list on the old release,
 # the repository's own deb822 pickone.sources on the new), then apt-get
@@ -18,10 +20,10 @@ chroots=${2:?usage: apt-repo.sh DIST CHROOTS [SUITE...]}
 shift 2
 suites=("$@")
 ((${#suites[@]})) || suites=(trixie bullseye)
-# shellcheck source=scripts/release.sh
-source "$here/../release.sh"
-# shellcheck source=tests/lib.sh
-source "$here/../../tests/lib.sh"
+# shellcheck source=lib/machines.sh
+source "$here/../../lib/machines.sh"
+# shellcheck source=lib/harness.sh
+source "$here/../../lib/harness.sh"
 
 # Only pickone's source is read, so that no Debian mirror is asked; the
 # lists of the release's own stay.
@@ -29,7 +31,7 @@ only_pickone=(-o Dir::Etc::SourceList=/dev/null -o APT::Get::List-Cleanup=false 
 
 for suite in "${suites[@]}"; do
     root=$chroots/$suite
-    made=$("$here/../../tests/debian-root.sh" "$suite" "$root") || { fail "$suite: debootstrap" "$made"; continue; }
+    made=$("$here/../../lib/debian-root.sh" "$suite" "$root") || { fail "$suite: debootstrap" "$made"; continue; }
     [[ -z $made ]] || echo "$made"
     in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C TZ=UTC "$@"; }
     # A run that died halfway may have left its traces.

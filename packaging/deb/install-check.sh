@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The amd64 .deb installed as a user would, with apt-get, into minimal
+# Why: a .deb must install and purge cleanly on old and new releases. The
+# amd64 .deb installed as a user would, with apt-get, into minimal
 # systems of Debian releases old and new; both forms run there; then it is
 # purged, and not one of its files may be left behind.
 #
 #   deb-install.sh DEB CHROOTS [SUITE...]
 #
-# Each release's system is made once (tests/debian-root.sh) and kept in
+# Each release's system is made once (lib/debian-root.sh) and kept in
 # CHROOTS/SUITE for the next run. The default suites are the
 # current release and the oldest one Debian's archive still serves.
 set -u
@@ -15,12 +16,12 @@ shift 2
 suites=("$@")
 ((${#suites[@]})) || suites=(trixie bullseye)
 mkdir -p "$chroots"
-# shellcheck source=tests/lib.sh
-source "$(dirname "$0")/../../tests/lib.sh"
+# shellcheck source=lib/harness.sh
+source "$(dirname "$0")/../../lib/harness.sh"
 
 for suite in "${suites[@]}"; do
     root=$chroots/$suite
-    made=$("$(dirname "$0")/../../tests/debian-root.sh" "$suite" "$root") ||
+    made=$("$(dirname "$0")/../../lib/debian-root.sh" "$suite" "$root") ||
         { fail "$suite: debootstrap" "$made"; continue; }
     [[ -z $made ]] || echo "$made"
     in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C TZ=UTC "$@"; }

@@ -1,0 +1,39 @@
+# shellcheck shell=bash disable=SC2154 # its variables are lib/machines.sh's
+# Sourced by the scripts that install what they lack: what each needs of
+# Debian, from packaging/needs and each machine's own compilers and musl.
+# Needs lib/machines.sh sourced first.
+#
+#   needs_groups SCRIPT...  the groups of packaging/needs those scripts
+#                           need, a line each ("group package...")
+#   needs SCRIPT...         those, and a line for each machine's own
+#   machine_packages MACHINE  the packages that build it here, against
+#                           glibc and musl (unless another system builds
+#                           that), and disassemble it
+machine_packages() {
+    if [[ $1 == "$host_machine" ]]; then
+        echo g++ musl-dev binutils
+    else
+        local gnu=${gnu_triple[$1]//_/-} musl=
+        ! built_here "$1" || musl=musl-dev:$(deb_arch "$1")
+        echo "g++-$gnu" "binutils-$gnu" $musl
+    fi
+}
+needs_groups() {
+    local group who packages script
+    while read -r group who packages; do
+        [[ -n $group && $group != \#* ]] || continue
+        for script; do
+            if [[ ,$who, == *,$script,* ]]; then
+                echo "$group $packages"
+                break
+            fi
+        done
+    done <"$project_root/packaging/needs"
+}
+needs() {
+    local machine
+    needs_groups "$@"
+    for machine in "${machines[@]}"; do
+        echo "$machine $(machine_packages "$machine")"
+    done
+}

@@ -1,0 +1,46 @@
+# shellcheck shell=bash disable=SC2154 # its variables are scripts/package's
+# pickone-<version>-1.src.rpm, from pickone.rpmbuild and the source
+# tarball, which builds pickone anywhere rpmbuild --rebuild runs; and for
+# each machine, pickone-<version>-1.<arch>.rpm, the same recipe over the
+# machine's staged tree (--define pickone_stage): its executable as tested,
+# byte for byte. Sourced by scripts/package; its checks are check.sh and
+# rebuild-check.sh.
+#
+# The source RPM keeps its recipe expanded, rpmbuild's folders in it: they
+# are one fixed path, whichever checkout builds, and one build at a time
+# holds it.
+rpm_top=/tmp/pickone-rpmbuild
+exec {rpm_lock}>"$rpm_top.lock"
+flock "$rpm_lock"
+rm -rf "$rpm_top"
+mkdir -p "$rpm_top/SOURCES"
+# The table of machines, its reader and the description beside the
+# tarball: the recipe reads them as it is parsed, before the tarball is
+# unpacked.
+cp "$dist/$source_name.tar.gz" "$source_tree/packaging/machines" "$source_tree/lib/machine-table.awk" \
+    "$source_tree/packaging/description" "$rpm_top/SOURCES/"
+# The recipe as the source RPM keeps it has the build's job count in it:
+# a fixed one, whatever the machine's core count.
+rpm_defines=(--define "_topdir $rpm_top" --define "_smp_build_ncpus 2" --define "pickone_url $home_url"
+    --define "_buildhost reproducible" --define "use_source_date_epoch_as_buildtime 1"
+    --define "clamp_mtime_to_source_date_epoch 1" --define "_build_id_links none")
+srpm=pickone-$version-1.src.rpm
+step "$srpm"
+# The recipe as the tarball holds it, its time the commit's.
+rpmbuild "${rpm_defines[@]}" -bs "$source_tree/packaging/rpm/pickone.rpmbuild" >"$work/srpm.log" 2>&1 ||
+    { tail -n 20 "$work/srpm.log" >&2; failed "the source RPM"; }
+cp "$rpm_top/SRPMS/$srpm" "$dist/"
+carries "$srpm"
+for machine in "${machines[@]}"; do
+    arch=${rpm_arch[$machine]}
+    file=pickone-$version-1.$arch.rpm
+    step "$file"
+    rm -rf "$rpm_top/BUILD" "$rpm_top/BUILDROOT"
+    rpmbuild "${rpm_defines[@]}" --define "pickone_stage $stage/linux-$machine" -bb --nodeps --target "$arch" \
+        "$source_tree/packaging/rpm/pickone.rpmbuild" >"$work/rpm-$arch.log" 2>&1 ||
+        { tail -n 20 "$work/rpm-$arch.log" >&2; failed "the $arch RPM"; }
+    cp "$rpm_top/RPMS/$arch/$file" "$dist/"
+    carries "$file" "linux-$machine" usr/bin/pickone
+done
+rm -rf "$rpm_top"
+exec {rpm_lock}>&-

@@ -1,0 +1,55 @@
+# shellcheck shell=bash disable=SC2154 # its variables are lib/machines.sh's
+# Sourced by the scripts that stage and check the shipped executables: what
+# makes one fit to ship. Needs lib/machines.sh sourced first.
+#
+#   windows_imports EXE       the DLLs it imports and the clock functions it
+#                             calls; fails when a DLL is not Windows' own
+#                             KERNEL32 or msvcrt (an api-ms-win-* set would tie
+#                             it to newer Windows), or when the clock is not
+#                             msvcrt's 64-bit pair (its time and localtime are
+#                             32-bit on 32-bit Windows, and fail from 2038)
+#   static_musl BINARY        no program interpreter, no library to load,
+#                             and nothing of glibc inside
+#   fits_oldest_cpu MACHINE BINARY
+#                             none of the instructions its oldest processor
+#                             lacks, in the executable not yet stripped
+# Each says what is wrong when it fails.
+windows_imports() {
+    local dump imports clock
+    dump=$(LC_ALL=C x86_64-w64-mingw32-objdump -p "$1")
+    imports=$(sed -n 's/^\tDLL Name: //p' <<<"$dump" | sort -f | tr '\n' ' ')
+    # An import's line: its address, the hint (binutils 2.40) or a bound
+    # time and the hint (2.44), its name.
+    clock=$(awk '$1 ~ /^[0-9a-f]+$/ && $NF ~ /^_?(time|localtime)(32|64)?(_s)?$/ { print $NF }' <<<"$dump" |
+        sort | tr '\n' ' ')
+    echo "$imports; the clock: $clock"
+    [[ ${imports,,} == "kernel32.dll msvcrt.dll " && $clock == "_localtime64 _time64 " ]]
+}
+
+static_musl() {
+    ! LC_ALL=C readelf -lW "$1" | grep -q INTERP || { echo "$1: has a program interpreter"; return 1; }
+    ! LC_ALL=C readelf -dW "$1" 2>/dev/null | grep -q NEEDED || { echo "$1: needs a library"; return 1; }
+    ! grep -q GLIBC "$1" || { echo "$1: holds glibc"; return 1; }
+}
+
+# The functions' names tell musl's that it calls only on a processor that
+# has them, chosen at run time: ARM's __a_cas_v7 and the like.
+fits_oldest_cpu() {
+    [[ ${forbidden[$1]} != - ]] || return 0
+    local found
+    found=$(LC_ALL=C "${gnu_triple[$1]}-objdump" -d "$2" | awk -v bad="${forbidden[$1]}" '
+        /^[0-9a-f]+ <.*>:$/ { function_name = $2; gated = function_name ~ /^<__a_[a-z_]+_v[67]>:$/ }
+        !gated && $0 ~ bad { print function_name, $0 }' | head -n 5)
+    [[ -z $found ]] || { printf '%s: instructions that %s lacks:\n%s\n' "$2" "$(oldest_cpu "$1")" "$found"; return 1; }
+}
+
+# executable_ok MACHINE BINARY: a shipped Linux executable as a package
+# carries it: static against musl, at most 100 KB, and printing its operand
+# under the machine's qemu on its oldest processor.
+executable_ok() {
+    static_musl "$2" || return 1
+    local size
+    size=$(stat -c %s "$2")
+    ((size <= 100 * 1024)) || { echo "$size bytes"; return 1; }
+    [[ $("${qemu[$1]}" -cpu "$(oldest_cpu "$1")" "$2" only) == only ]] || { echo "did not print its operand"; return 1; }
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Why: what ships must be what was tested. Checks a release against its
+# manifest: every artifact there, each with its bill of materials, and
+# nothing else, each in SHA256SUMS; and the executable inside every
+# artifact, the copies in the repositories included, listed in TESTED (the
+# build/tested.sha256 that scripts/test-all writes) under the name it was
+# staged and tested as, with its sha256. It also refuses a TESTED list that
+# lacks one of them, to show that it can.
+#
+#   release.sh DIST TESTED
+set -u
+here=$(realpath "$(dirname "$0")")
+dist=$(realpath "${1:?usage: release.sh DIST TESTED}")
+tested=$(realpath "${2:?usage: release.sh DIST TESTED}")
+# shellcheck source=lib/harness.sh
+source "$here/../../lib/harness.sh"
+# shellcheck source=scripts/manifest.sh
+source "$here/../manifest.sh"
+manifest=$(manifest_of "$dist")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+[[ -s $manifest ]] || { echo "release.sh: no manifest at $manifest" >&2; exit 1; }
+
+# Each artifact has its bill of materials; the repositories are folders; a
+# signed release has the signature of SHA256SUMS, and the public key.
+expected=(SHA256SUMS apt rpm)
+[[ ! -e $dist/pickone.asc ]] || expected+=(SHA256SUMS.asc pickone.asc)
+while IFS=$'\t' read -r artifact _; do
+    expected+=("$artifact" "$artifact.cdx.json")
+done <"$manifest"
+check "every artifact of the manifest, and each in SHA256SUMS" bash -c "cd '$dist' &&
+    sha256sum -c --strict --quiet SHA256SUMS &&
+    diff <(printf '%s\n' ${expected[*]} | sort) <(ls | sort) &&
+    diff <(printf '%s\n' ${expected[*]} | grep -vxE 'SHA256SUMS(\.asc)?|apt|rpm' | sort) <(awk '{ print \$2 }' SHA256SUMS)"
+
+# The executables the artifacts carry, a line each: its sha256, the name
+# it was staged as, the artifact's path in DIST.
+while IFS=$'\t' read -r artifact name inside; do
+    [[ $name != - ]] || continue
+    copies=("$artifact")
+    [[ $artifact != *.deb ]] || copies+=("apt/pool/main/p/pickone/$artifact")
+    [[ $artifact != *.rpm ]] || copies+=("rpm/$artifact")
+    for copy in "${copies[@]}"; do
+        digest=$(carried "$dist/$copy" "$inside" | sha256sum | cut -d' ' -f1)
+        printf '%s %s %s\n' "$digest" "$name" "$copy"
+    done
+done <"$manifest" >"$scratch/carried"
+
+# listed TESTED: every executable carried is TESTED's for its name.
+listed() {
+    local digest name copy status=0
+    while read -r digest name copy; do
+        awk -v digest="$digest" -v name="$name" '$1 == digest && $2 == name { found = 1 } END { exit !found }' "$1" ||
+            { echo "$copy: its $name executable, $digest, is not the one tested"; status=1; }
+    done <"$scratch/carried"
+    return "$status"
+}
+check "every artifact's executable is one tested, $(wc -l <"$scratch/carried") of them" listed "$tested"
+# A run that could not test one (no wine, say) says so in TESTED.
+while read -r _ name what; do
+    [[ $what != "not tested here" ]] || skip "$name" "tested.sha256 says it was not tested here"
+done <"$tested"
+# The check refuses a list whose first executable's sha256 is another.
+sed '1y/0123456789abcdef/123456789abcdef0/' "$tested" >"$scratch/doctored"
+refuses_doctored() { ! listed "$scratch/doctored" >/dev/null; }
+check "a tested list with one executable's sha256 changed: refused" refuses_doctored
+
+finish
