@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: some tests and builds need a Debian system other than this one.
 # Makes a minimal Debian system for the tests and builds that need one, once:
 # the first run makes it with debootstrap --variant=minbase and installs
 # PACKAGEs with apt-get (a package of another architecture, musl-dev:riscv64,

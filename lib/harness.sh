@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
+# Why: every test and check counts and reports its cases one way.
 # The one harness of the test and check scripts: it counts the cases,
 # compares them and prints the failures. Sourced.
 #

@@ -1,3 +1,5 @@
+# Why: three languages read the machine table (cmake, the shell scripts and
+# the RPM recipe), and a new column must break none of them.
 # The one reader of packaging/machines, by column name: its first line that
 # is not a comment names the columns, and the last column takes the rest of
 # its row (a text with blanks). Prints the columns asked for, tab-separated,

@@ -1,4 +1,6 @@
 # shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
+# Why: a machine is one row of packaging/machines, and every script must
+# read it alike.
 # Sourced by the build scripts, the release and the tests alike: the
 # version, and what they know of each machine pickone ships for, from
 # packaging/machines through its one reader (lib/machine-table.awk).

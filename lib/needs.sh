@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2154 # its variables are lib/machines.sh's
+# Why: what the scripts install is one list, not a list in each.
 # Sourced by the scripts that install what they lack: what each needs of
 # Debian, from packaging/needs and each machine's own compilers and musl.
 # Needs lib/machines.sh sourced first.

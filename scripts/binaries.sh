@@ -1,4 +1,6 @@
 # shellcheck shell=bash disable=SC2154 # its variables are lib/machines.sh's
+# Why: an executable that passes its tests can still not ship: it may load
+# a library, or hold an instruction its oldest processor lacks.
 # Sourced by the scripts that stage and check the shipped executables: what
 # makes one fit to ship. Needs lib/machines.sh sourced first.
 #

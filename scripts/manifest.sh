@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# Why: the checks must know what each artifact carries without guessing
+# it from its name.
 # Sourced by the checks of a release: its manifest, which scripts/package
 # writes as each format makes its artifacts, a row each, a tab between the
 # fields: the artifact's name in DIST, the staged executable it carries (a

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# Why: the release is signed with one key, and never the user's keyring.
 # Sourced by scripts/package and the checks: the release's OpenPGP signing,
 # with one key, in a GnuPG home of its own, never the user's.
 #

@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# Why: a long run must say where it is, how long each part took, and what
+# it skipped.
 # Sourced by the long scripts, test-all and package: each step's name as it
 # starts and its time as it ends, and at the end one line: the steps passed,
 # failed and skipped, each skip's reason, and the whole time.

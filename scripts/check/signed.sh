@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: a user must be able to verify what they took with our key alone.
 # Checks a signed release (scripts/package with PICKONE_SIGNING_KEY) with
 # its public key, pickone.asc, alone: gpg verifies SHA256SUMS.asc, made at
 # the commit's time, and refuses a tampered SHA256SUMS; rpm, this system's
