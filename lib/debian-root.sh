@@ -30,7 +30,8 @@ debootstrap --variant=minbase ${archive[@]+"${archive[@]}"} "$suite" "$root" "$m
 if (($#)); then
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
         sh -c 'for package; do case $package in *:*) dpkg --add-architecture "${package#*:}" ;; esac; done &&
-            apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
+            apt-get -o DPkg::Lock::Timeout=600 update -q &&
+            apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
         >>"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
 fi
 touch "$root/.made"

@@ -10,13 +10,13 @@
 # a file: URI, as apt reads it from a web server, signatures and hashes
 # checked alike.
 #
-#   apt-repo.sh DIST CHROOTS [SUITE...]
+#   check.sh DIST CHROOTS [SUITE...]
 #
-# The systems are those of deb-install.sh, made once in CHROOTS/SUITE.
+# The systems are those of ../deb/install-check.sh, made once in CHROOTS/SUITE.
 set -u
 here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: apt-repo.sh DIST CHROOTS [SUITE...]}")
-chroots=${2:?usage: apt-repo.sh DIST CHROOTS [SUITE...]}
+dist=$(realpath "${1:?usage: check.sh DIST CHROOTS [SUITE...]}")
+chroots=${2:?usage: check.sh DIST CHROOTS [SUITE...]}
 shift 2
 suites=("$@")
 ((${#suites[@]})) || suites=(trixie bullseye)

@@ -6,15 +6,15 @@
 # removed with nothing of its own left; in a plain chroot or container too,
 # with no mounts to see. Run as root.
 #
-#   arch.sh DIST
+#   check.sh DIST
 set -u
-dist=$(realpath "${1:?usage: arch.sh DIST}")
+dist=$(realpath "${1:?usage: check.sh DIST}")
 # shellcheck source=lib/machines.sh
 source "$(dirname "$0")/../../lib/machines.sh"
 # shellcheck source=lib/harness.sh
 source "$(dirname "$0")/../../lib/harness.sh"
 for tool in makepkg pacman bsdtar fakeroot; do
-    command -v "$tool" >/dev/null || { echo "arch.sh: $tool is needed (scripts/test-all installs it)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "check.sh: $tool is needed (scripts/test-all installs it)" >&2; exit 1; }
 done
 builder=nobody
 scratch=$(mktemp -d /tmp/pickone-arch.XXXXXX)

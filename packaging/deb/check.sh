@@ -3,12 +3,13 @@
 # Checks each .deb: lintian --pedantic clean; its executable static against
 # musl, small, and running under its machine's qemu; no dependency; its
 # files where Debian's tools look, the man page without a time stamp, the
-# copyright naming musl. Installing it is install-check.sh's.
+# copyright naming musl; then this machine's .deb installed and purged in
+# minimal Debian systems kept in CHROOTS (install-check.sh).
 #
-#   check.sh DIST
+#   check.sh DIST CHROOTS
 set -u
 here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: check.sh DIST}")
+dist=$(realpath "${1:?usage: check.sh DIST CHROOTS}")
 # shellcheck source=lib/machines.sh
 source "$here/../../lib/machines.sh"
 # shellcheck source=lib/harness.sh
@@ -49,4 +50,6 @@ check ".deb: its copyright names musl and its licence" bash -c "
     grep -q '^Files: musl/\\*' '$deb/usr/share/doc/pickone/copyright' &&
     grep -q 'Rich Felker' '$deb/usr/share/doc/pickone/copyright' && grep -q '^License: MIT' '$deb/usr/share/doc/pickone/copyright'"
 
-finish
+finish || exit 1
+[[ -n $host_machine ]] || exit 0
+"$here/install-check.sh" "$dist/pickone_${version}_$(deb_arch "$host_machine").deb" "${2:?usage: check.sh DIST CHROOTS}"

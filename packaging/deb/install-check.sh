@@ -4,14 +4,14 @@
 # systems of Debian releases old and new; both forms run there; then it is
 # purged, and not one of its files may be left behind.
 #
-#   deb-install.sh DEB CHROOTS [SUITE...]
+#   install-check.sh DEB CHROOTS [SUITE...]
 #
 # Each release's system is made once (lib/debian-root.sh) and kept in
 # CHROOTS/SUITE for the next run. The default suites are the
 # current release and the oldest one Debian's archive still serves.
 set -u
-deb=$(realpath "${1:?usage: deb-install.sh DEB CHROOTS [SUITE...]}")
-chroots=${2:?usage: deb-install.sh DEB CHROOTS [SUITE...]}
+deb=$(realpath "${1:?usage: install-check.sh DEB CHROOTS [SUITE...]}")
+chroots=${2:?usage: install-check.sh DEB CHROOTS [SUITE...]}
 shift 2
 suites=("$@")
 ((${#suites[@]})) || suites=(trixie bullseye)

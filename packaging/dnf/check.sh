@@ -9,17 +9,17 @@
 # metadata's signature not asked for (repo_gpgcheck=0), which leaves the
 # RPM's own signature to refuse it.
 #
-#   dnf-repo.sh DIST
+#   check.sh DIST
 set -u
 here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: dnf-repo.sh DIST}")
+dist=$(realpath "${1:?usage: check.sh DIST}")
 # shellcheck source=lib/machines.sh
 source "$here/../../lib/machines.sh"
 # shellcheck source=lib/harness.sh
 source "$here/../../lib/harness.sh"
 scratch=$(mktemp -d /tmp/pickone-dnf.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-command -v dnf >/dev/null || { echo "dnf-repo.sh: dnf is needed (scripts/test-all installs it)" >&2; exit 1; }
+command -v dnf >/dev/null || { echo "check.sh: dnf is needed (scripts/test-all installs it)" >&2; exit 1; }
 arch=${rpm_arch[$host_machine]}
 
 # system NAME REPOSITORY [SETTING...]: an empty system, scratch/NAME, whose

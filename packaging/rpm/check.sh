@@ -4,7 +4,8 @@
 # static against musl, small, and running under its machine's qemu, with
 # no dependency but rpm's own; this machine's RPM's header, installed into
 # a scratch root and erased without a trace. Signatures are
-# scripts/check/signed.sh's, the source RPM's rebuild rebuild-check.sh's.
+# scripts/check/signed.sh's. Then the source RPM rebuilt on this machine
+# (rebuild-check.sh).
 #
 #   check.sh DIST
 set -u
@@ -74,4 +75,5 @@ check "rpm: erased, no path of its own left" bash -c "rpm --root '$rpm_root' -e 
         if [[ -e '$rpm_root'\$path ]]; then echo \"left: \$path\"; status=1; fi
     done <'$scratch/rpm-paths' && exit \$status"
 
-finish
+finish || exit 1
+"$here/rebuild-check.sh" "$dist"

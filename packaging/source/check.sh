@@ -11,9 +11,9 @@
 # change are the same once signed: the RPMs, signed with that key, are the
 # signed release's, byte for byte.
 #
-#   from-tarball.sh DIST
+#   check.sh DIST
 set -u
-dist=$(realpath "${1:?usage: from-tarball.sh DIST}")
+dist=$(realpath "${1:?usage: check.sh DIST}")
 # shellcheck source=lib/machines.sh
 source "$(dirname "$0")/../../lib/machines.sh"
 scratch=$(mktemp -d /tmp/pickone-tarball.XXXXXX)
