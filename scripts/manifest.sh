@@ -8,10 +8,10 @@
 # inside it (or -).
 #
 #   manifest_of DIST        the manifest's path: build/package/manifest
-#                           beside DIST, or PICKONE_MANIFEST
+#                           beside DIST
 #   carried FILE INSIDE     the file at INSIDE in the artifact FILE, a
 #                           .tar.gz, .deb, .rpm or .zip, on stdout
-manifest_of() { echo "${PICKONE_MANIFEST:-$(dirname "$1")/build/package/manifest}"; }
+manifest_of() { echo "$(dirname "$1")/build/package/manifest"; }
 
 carried() {
     case $1 in
