@@ -94,6 +94,20 @@ odd=$'a b\nc\e[31m'
 run "odd name, missing" 1 '' "pickone: Cannot open $odd"$'\n' -- -f "$odd"
 printf '1\nfound\n' >"$odd"
 run "odd name, present" 0 $'found\n' '' -- -f "$odd"
+# Names longer than any the system opens. The message goes out in one write,
+# so that two runs' messages never interleave, while it fits the message
+# buffer: 4177 characters is the longest name that does; past it, whole, a
+# piece at a time. Standard error is a socket that keeps each write apart,
+# and the writes are counted on standard output.
+counted=(perl -MSocket -e 'socketpair my $got, my $sent, AF_UNIX, SOCK_SEQPACKET, 0 or die "socketpair: $!";
+    my $pid = fork // die; if (!$pid) { close $got; open STDERR, ">&", $sent or die; exec @ARGV or die }
+    close $sent; my ($writes, $bytes) = (0); while (defined recv($got, $bytes, 1 << 16, 0) && length $bytes) {
+    $writes++; print STDERR $bytes } waitpid $pid, 0; print "$writes\n"; exit($? & 127 ? 128 + ($? & 127) : $? >> 8)')
+for long_name in 1000:1 4177:1 4178:4 4190:4 4199:4 4300:4; do
+    name=$(printf 'n%.0s' $(seq "${long_name%:*}"))
+    run_under "${counted[@]}" -- "a missing name of ${long_name%:*} characters" 1 "${long_name#*:}"$'\n' \
+        "pickone: Cannot open $name"$'\n' -- -f "$name"
+done
 mapfile -t many < <(seq 100000)
 run "100000 operands" 0 $'1357\n' '' -- "${many[@]}"
 big=$(head -c 100000 /dev/zero | tr '\0' 'x')

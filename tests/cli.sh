@@ -65,6 +65,20 @@ for signal in INT QUIT; do
     run_under "${ignoring[@]}" -- "-c: SIG$signal that the caller ignores stays ignored" 0 $'went on past 0\n' '' -- \
         -c "exec $dies"
 done
+# Crossed: the caller ignores one, and the command dies of the other, which
+# pickone passes on. The command is a program of its own, not the -c shell:
+# bash ignores SIGQUIT for itself.
+crossed() { # SHELL RUNNER...: the cases, with /bin/sh as RUNNER leaves it
+    local sh_name=$1 pair ignored dies number
+    shift
+    for pair in INT:QUIT:3 QUIT:INT:2; do
+        IFS=: read -r ignored dies number <<<"$pair"
+        run_under "$@" perl -e "\$SIG{$ignored} = 'IGNORE'; exec @ARGV or die" "${ended[@]}" -- \
+            "-c$sh_name: the caller ignores SIG$ignored, the command dies of SIG$dies" 0 "signal $number"$'\n' '' -- \
+            -c "exec perl -e 'kill $dies => \$\$'"
+    done
+}
+crossed ''
 # The same with bash as /bin/sh, as on Fedora or Arch, whose -c shell runs a
 # lone command in its own place, so that it dies of the signal itself, where
 # dash would wait and absorb it; bash is bind-mounted over /bin/sh in a
@@ -76,6 +90,7 @@ if [[ $("${bash_as_sh[@]}" /bin/sh -c 'echo "$BASH_VERSION"' 2>/dev/null) == [0-
         "-c, bash as /bin/sh: SIGINT that the caller ignores stays ignored" 0 $'went on past 0\n' '' -- -c "$dies"
     run_under "${bash_as_sh[@]}" bash -c "$loop" bash -- "-c, bash as /bin/sh: SIGINT to the command ends the loop" \
         130 '' '' -- -c 'kill -INT $LOOP $$'
+    crossed ', bash as /bin/sh' "${bash_as_sh[@]}"
 else
     skip "-c, bash as /bin/sh" "no mount namespace here to make /bin/sh bash in"
 fi

@@ -230,6 +230,10 @@ case_ "a pattern's drive is kept as typed" 0 $'C:ONE.LST\n' '' 'C:*.LST'
 case_ "a pattern's directory is kept as typed, with /" 0 $'WILD/NOTES.TXT\n' '' 'WILD/*.TXT'
 # Raw: RUNTEST's own start-up would expand the pattern, and stop there.
 case_ "1024 matches are more words than the table holds" 1 '' $'pickone: Too many file names\n' 'MANY\*' raw
+# The longest name a tail holds, whole through the message buffer; the
+# usage text, longer than the buffer, is the shared cases'.
+tail_name=$(printf 'N%.0s' {1..124})
+case_ "-f: a missing name that fills the tail" 1 '' "pickone: Cannot open $tail_name"$'\n' "-f $tail_name" raw
 case_ "-f: a 127-character entry keeps its line end" 0 "$(printf 'x%.0s' {1..127})"$'\n' '' '-f WIDE'
 run_batch '1991-03-15 14:30:46'
 

@@ -215,6 +215,24 @@ TEST(Pieces, BytesBesideSkippedRunsAreKept)
     }
 }
 
+// A lone kept byte after a wholly skipped chunk, before 128 or more skipped
+// bytes: wherever it falls in the widest window, it starts a piece, read or
+// passed.
+TEST(Pieces, ALoneByteBetweenSkippedRunsIsKept)
+{
+    const std::string ys(127, 'y');
+    for (std::size_t lead = 0; lead < 200; ++lead) {
+        SCOPED_TRACE(std::to_string(lead) + " NUL before the byte");
+        const std::string bytes = "2\n" + std::string(lead, '\0') + "x" + std::string(128, '\0') + ys + "\n";
+        EXPECT_EQ(all_pieces(bytes), (std::vector<std::string>{"2\n", "x" + ys.substr(1), "y\n"}));
+        start(bytes);
+        EXPECT_TRUE(read_piece());
+        EXPECT_TRUE(skip_pieces(1));
+        EXPECT_TRUE(read_piece());
+        EXPECT_STREQ(line_buffer, "y\n");
+    }
+}
+
 TEST(Pieces, LongRunsOfSkippedBytesBeforeAndInsideAPiece)
 {
     const std::string filler = std::string(300000, '\0') + std::string(300001, '\r');
