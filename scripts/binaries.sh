@@ -38,10 +38,11 @@ static_musl() {
 # has them, chosen at run time: ARM's __a_cas_v7 and the like.
 fits_oldest_cpu() {
     [[ ${forbidden[$1]} != - ]] || return 0
-    local found
-    found=$(LC_ALL=C "${gnu_triple[$1]}-objdump" -d "$2" | awk -v bad="${forbidden[$1]}" '
+    local code found
+    code=$(LC_ALL=C "${gnu_triple[$1]}-objdump" -d "$2") || { echo "$2: not disassembled"; return 1; }
+    found=$(awk -v bad="${forbidden[$1]}" '
         /^[0-9a-f]+ <.*>:$/ { function_name = $2; gated = function_name ~ /^<__a_[a-z_]+_v[67]>:$/ }
-        !gated && $0 ~ bad { print function_name, $0 }' | head -n 5)
+        !gated && $0 ~ bad { print function_name, $0 }' <<<"$code" | head -n 5)
     [[ -z $found ]] || { printf '%s: instructions that %s lacks:\n%s\n' "$2" "$(oldest_cpu "$1")" "$found"; return 1; }
 }
 

@@ -10,6 +10,10 @@
 #   signing_gpg ARGS...     gpg, signing with it at the signature time
 #   signing_rpms RPM...     rpmsign --addsign, with it at that time
 #   signing_end             removes the GnuPG home
+#   signing_public_only FILE
+#                           whether FILE, an OpenPGP key file, holds public
+#                           keys alone: a secret key published beside the
+#                           release would let anyone sign as it
 #
 # The signature time is the commit's (SOURCE_DATE_EPOCH), so that the same
 # key signs the same files with the same bytes; or the key's own creation
@@ -69,4 +73,15 @@ signing_end() {
     gpgconf --homedir "$signing_home" --kill all 2>/dev/null
     rm -rf "$signing_home"
     signing_home=''
+}
+
+signing_public_only() { # FILE
+    local home packets status=0
+    home=$(mktemp -d /tmp/pickone-gnupg.XXXXXX)
+    packets=$(gpg --homedir "$home" --batch --list-packets "$1" 2>/dev/null) || status=1
+    gpgconf --homedir "$home" --kill all 2>/dev/null
+    rm -rf "$home"
+    ((status == 0)) || { echo "signing: $1: not an OpenPGP file" >&2; return 1; }
+    ! grep -q '^:secret \(sub \)\?key packet:' <<<"$packets" || { echo "signing: $1: holds a secret key" >&2; return 1; }
+    grep -q '^:public key packet:' <<<"$packets" || { echo "signing: $1: no public key" >&2; return 1; }
 }

@@ -29,25 +29,62 @@ executable_of() { # ARTIFACT
         carried "$dist/$artifact" "$inside"
     done <"$manifest"
 }
-# The components an artifact's executable must name, COMPONENT=VERSION each
-# (VERSION * for any), by the name it was staged as: musl as the system
-# it was built in has it, the MinGW-w64 runtime as this one has it.
+# The components an artifact's executable must name, by the name it was
+# staged as, a line each: the component, its version (* for any) and an
+# extended regular expression its purl must match (- for none), which
+# names the machine: musl as the system it was built in has it, the
+# MinGW-w64 runtime as this one has it.
 components_of() { # ARTIFACT
     local artifact name _
     while IFS=$'\t' read -r artifact name _; do
         [[ $artifact == "$1" ]] || continue
-        case $name in
-        linux-*)
-            echo "libgcc=* musl=$(dpkg-query --admindir="$(build_root "${name#linux-}")/var/lib/dpkg" \
-                -W -f '${Version}' "musl-dev:$(deb_arch "${name#linux-}")")"
-            ;;
-        windows-*)
-            local mingw=${name#windows-}
-            echo "libgcc=* mingw-w64-runtime=$(dpkg-query -W -f '${Version}' "mingw-w64-${mingw//_/-}-dev")"
-            ;;
-        dos) echo "pickone-dos-layer=$version" ;;
-        esac
+        components_for "$name"
     done <"$manifest"
+}
+components_for() { # STAGED-NAME
+    local deb="pkg:deb/debian" distro
+    case $1 in
+    linux-*)
+        local machine=${1#linux-} root arch
+        root=$(build_root "$machine")
+        arch=$(deb_arch "$machine")
+        distro="distro=debian-$(. "${root:-}/etc/os-release" && echo "$VERSION_ID")"
+        echo "libgcc * ^$deb/libgcc-[0-9]+-dev(-$arch-cross@[^?]+[?]arch=all|@[^?]+[?]arch=$arch)&$distro\$"
+        echo "musl $(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${Version}' "musl-dev:$arch")" \
+            "^$deb/musl-dev@[^?]+[?]arch=$arch&$distro\$"
+        ;;
+    windows-*)
+        local mingw=${1#windows-}
+        mingw=${mingw//_/-} distro="distro=debian-$(. /etc/os-release && echo "$VERSION_ID")"
+        echo "libgcc * ^$deb/gcc-mingw-w64-$mingw-(posix|win32)@[^?]+[?]arch=$(dpkg --print-architecture)&$distro\$"
+        echo "mingw-w64-runtime $(dpkg-query -W -f '${Version}' "mingw-w64-$mingw-dev")" \
+            "^$deb/mingw-w64-$mingw-dev@[^?]+[?]arch=all&$distro\$"
+        ;;
+    dos) echo "pickone-dos-layer $version -" ;;
+    esac
+}
+# components_agree WANTED GOT PURLS: the bill's components, GOT
+# (COMPONENT=VERSION...) and PURLS (COMPONENT=PURL...), are WANTED's lines,
+# in order, each at its version and with its purl.
+components_agree() {
+    local -a got purls
+    read -r -a got <<<"$2"
+    read -r -a purls <<<"$3"
+    local i=0 component wanted_version pattern
+    while read -r component wanted_version pattern; do
+        [[ -n $component ]] || continue
+        local name=${got[i]%%=*} at=${got[i]#*=} purl=${purls[i]#*=}
+        [[ $name == "$component" && ${purls[i]%%=*} == "$component" && -n $at && $at != "${got[i]}" ]] ||
+            { echo "component $((i + 1)): ${got[i]:-none}, not $component"; return 1; }
+        [[ $wanted_version == '*' || $at == "$wanted_version" ]] || { echo "$component $at, not $wanted_version"; return 1; }
+        if [[ $pattern == - ]]; then
+            [[ $purl == - ]] || { echo "$component: a purl, $purl"; return 1; }
+        else
+            [[ $purl =~ $pattern ]] || { echo "$component: $purl, not for $pattern"; return 1; }
+        fi
+        i=$((i + 1))
+    done <<<"$1"
+    ((i == ${#got[@]})) || { echo "more components: ${got[*]}"; return 1; }
 }
 
 mapfile -t artifacts < <(awk '{ print $2 }' "$dist/SHA256SUMS" | grep -vE '\.cdx\.json$|^pickone\.asc$')
@@ -59,7 +96,8 @@ trap 'rm -f "$summary"' EXIT
 check "every bill of materials is valid CycloneDX 1.6" bash -c "cd '$dist' &&
     '$here/cyclonedx' \$(printf '%s.cdx.json ' ${artifacts[*]}) >'$summary'"
 
-while IFS=$'\t' read -r bom name digest pickone_version licence executable components; do
+linux_bills=()  # the summary lines of a Linux tarball's bill, for the refusal below
+while IFS=$'\t' read -r bom name digest pickone_version licence executable components purls; do
     artifact=${bom%.cdx.json}
     expected_executable=-
     if [[ -n $(executable_of "$artifact" | head -c 1) ]]; then
@@ -69,12 +107,28 @@ while IFS=$'\t' read -r bom name digest pickone_version licence executable compo
         [[ '$name' == '$artifact' && '$digest' == \$(sha256sum <'$dist/$artifact' | cut -d' ' -f1) ]] &&
         [[ '$pickone_version' == '$version' && '$licence' == MIT && '$executable' == '$expected_executable' ]]"
     wanted=$(components_of "$artifact")
-    check "$bom: the components linked in (${wanted:-none})" bash -c "
-        got=($components) wanted=($wanted)
-        [[ \${#got[@]} == \${#wanted[@]} ]] || { echo \"got: \${got[*]}\"; exit 1; }
-        for i in \"\${!got[@]}\"; do
-            [[ \${got[i]} == \${wanted[i]} && \${got[i]} != *= ]] || { echo \"got: \${got[*]}\"; exit 1; }
-        done"
+    check "$bom: the components linked in ($(awk '{ printf "%s%s", sep, $1; sep = " " }' <<<"$wanted")), each for its machine" \
+        components_agree "$wanted" "$components" "$purls"
+    machine=${artifact#pickone-"$version"-}
+    [[ $artifact != *-linux.tar.gz ]] || linux_bills+=("${machine%-linux.tar.gz}"$'\t'"$components"$'\t'"$purls")
 done <"$summary"
+
+# The comparison refuses each Linux tarball's components as another
+# machine's bill: one built from another machine's link map, whose
+# versions may all be the same.
+refuses_another_machines() {
+    local bill other refused=0
+    for bill in "${linux_bills[@]}"; do
+        IFS=$'\t' read -r machine components purls <<<"$bill"
+        for other in "${machines[@]}"; do
+            [[ $other != "$machine" ]] || continue
+            ! components_agree "$(components_for "linux-$other")" "$components" "$purls" >/dev/null ||
+                { echo "$machine's components pass as $other's"; return 1; }
+            refused=$((refused + 1))
+        done
+    done
+    ((refused > 0)) || { echo "no Linux bills to compare"; return 1; }
+}
+check "each Linux bill's components, taken for another machine's: refused" refuses_another_machines
 
 finish

@@ -24,6 +24,10 @@ mkdir -m 700 "$scratch/gnupg"
 check "pickone.asc: one public key" bash -c "gpg --homedir '$scratch/gnupg' --batch --quiet --import '$dist/pickone.asc' &&
     [[ \$(gpg --homedir '$scratch/gnupg' --batch --with-colons --list-keys | grep -c '^pub:') == 1 ]]"
 
+# shellcheck source=scripts/signing.sh
+source "$here/../signing.sh"
+check "pickone.asc: no secret key" signing_public_only "$dist/pickone.asc"
+
 # The commit's time, or the key's when it is newer.
 commit_time=$(tar -xzOf "$dist/pickone-$version.tar.gz" "pickone-$version/SOURCE_DATE_EPOCH")
 key_time=$(gpg --homedir "$scratch/gnupg" --batch --with-colons --list-keys | awk -F: '$1 == "pub" { print $6; exit }')

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Why: a checker that passes everything passes what must not ship. Gives
+# each check of what ships a case it must refuse, and one it must pass:
+# windows_imports, an executable on msvcrt's 32-bit clock or importing
+# another DLL; fits_oldest_cpu, for every machine whose row forbids
+# instructions, an object holding each kind it forbids; signing_begin, keys
+# at the edges of the key rule; signing_public_only, a key file holding the
+# secret key.
+#
+#   refusals.sh
+set -u
+here=$(realpath "$(dirname "$0")")
+# shellcheck source=lib/machines.sh
+source "$here/../../lib/machines.sh"
+# shellcheck source=lib/harness.sh
+source "$here/../../lib/harness.sh"
+# shellcheck source=scripts/binaries.sh
+source "$here/../binaries.sh"
+# shellcheck source=scripts/signing.sh
+source "$here/../signing.sh"
+scratch=$(mktemp -d /tmp/pickone-refusals.XXXXXX)
+trap 'signing_end; rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+refuses() { ! "$@"; }
+
+# Windows: the clock pickone calls, msvcrt's 64-bit pair, passes; its
+# 32-bit time and localtime (by those names, as an i686 build calls them
+# unless told otherwise), and a DLL that is not Windows' own, are refused.
+cat >clock64.c <<'C'
+#include <time.h>
+int main(void) { __time64_t now = _time64(0); return _localtime64(&now) == 0; }
+C
+cat >clock32.c <<'C'
+#include <time.h>
+int main(void) { __time32_t now = _time32(0); return _localtime32(&now) == 0; }
+C
+cat >plain-names.c <<'C'
+long time(long*);
+void* localtime(const long*);
+int main(void) { long now = time(0); return localtime(&now) == 0; }
+C
+cat >other-dll.c <<'C'
+#include <windows.h>
+#include <time.h>
+int main(void) { __time64_t now = _time64(0); MessageBeep(0); return _localtime64(&now) == 0; }
+C
+for mingw in x86_64 i686; do
+    programs=(clock64 plain-names other-dll)
+    # msvcrt has a 32-bit clock by that name on 32-bit Windows alone.
+    [[ $mingw != i686 ]] || programs+=(clock32)
+    for program in "${programs[@]}"; do
+        exe=$program-$mingw.exe
+        "$mingw-w64-mingw32-gcc" -O2 -o "$exe" "$program.c" -luser32 ||
+            { fail "windows_imports: $exe does not build"; continue; }
+        if [[ $program == clock64 ]]; then
+            check "windows_imports passes $mingw's $program" windows_imports "$exe"
+        else
+            check "windows_imports refuses $mingw's $program" refuses windows_imports "$exe"
+        fi
+    done
+done
+
+# Each row's forbidden pattern: an instruction of every kind the oldest
+# processor lacks, an object each, assembled for a processor that has it.
+declare -A assembler=(
+    [i486]="--32"
+    [s390x]="-march=z13"
+    [armv5te]="-march=armv7-a -mfpu=neon-vfpv4"
+    [mipsel]="-march=mips32r2 -mhard-float"
+    [mips64el]="-march=mips64r2 -mabi=64 -mhard-float"
+)
+declare -A lacked=(
+    [i486]='cmovne %eax,%ebx|cmpxchg8b (%eax)|rdtsc|cpuid|movq %mm0,%mm1|movaps %xmm0,%xmm1|vmovaps %ymm0,%ymm1|fld1|fadd %st(1),%st|fistpl (%eax)|fwait'
+    [s390x]='vl %v0,0(%r1)|vab %v1,%v2,%v3'
+    [armv5te]='ldrex r0,[r1]|strex r0,r1,[r2]|movw r0,#1|movt r0,#1|dmb ish|dsb sy|isb sy|vadd.f64 d0,d1,d2|vldr d0,[r0]|vmov s0,r0|vmrs r0,fpscr|vadd.i8 q0,q1,q2'
+    [mipsel]='add.s $f0,$f1,$f2|mul.d $f0,$f2,$f4|cvt.d.w $f0,$f2|c.eq.d $f0,$f2|lwc1 $f0,0($4)|swc1 $f0,0($4)|ldc1 $f0,0($4)|sdc1 $f0,0($4)|lwxc1 $f0,$4($5)|swxc1 $f0,$4($5)|ldxc1 $f0,$4($5)|sdxc1 $f0,$4($5)|luxc1 $f0,$4($5)|suxc1 $f0,$4($5)|mfc1 $4,$f0|mtc1 $4,$f0|mfhc1 $4,$f0|mthc1 $4,$f0|cfc1 $4,$31|ctc1 $4,$31|bc1t 1f|bc1f 1f'
+)
+lacked[mips64el]="${lacked[mipsel]}|dmfc1 \$4,\$f0|dmtc1 \$4,\$f0|add.ps \$f0,\$f2,\$f4"
+# assembled NAME MACHINE INSTRUCTION: an object whose function f holds it.
+assembled() {
+    printf '\t.text\n\t.globl f\nf:\n\t%s\n1:\n\tnop\n' "$3" >"$1.s"
+    # shellcheck disable=SC2086 # the assembler's flags, words
+    "${gnu_triple[$2]}-as" ${assembler[$2]} -o "$1.o" "$1.s"
+}
+for machine in "${machines[@]}"; do
+    [[ ${forbidden[$machine]} != - ]] || continue
+    if [[ -z ${lacked[$machine]:-} ]]; then
+        fail "fits_oldest_cpu: $machine forbids instructions, and no case here holds one"
+        continue
+    fi
+    assembled "$machine-nop" "$machine" nop && check "fits_oldest_cpu $machine: passes a nop" \
+        fits_oldest_cpu "$machine" "$machine-nop.o"
+    echo "not an object" >"$machine-text.o"
+    check "fits_oldest_cpu $machine: refuses a file it cannot disassemble" refuses fits_oldest_cpu "$machine" "$machine-text.o"
+    IFS='|' read -r -a instructions <<<"${lacked[$machine]}"
+    for i in "${!instructions[@]}"; do
+        assembled "$machine-$i" "$machine" "${instructions[i]}" 2>"$machine-$i.log" ||
+            { fail "fits_oldest_cpu $machine: ${instructions[i]} does not assemble" "$(cat "$machine-$i.log")"; continue; }
+        check "fits_oldest_cpu $machine: refuses ${instructions[i]}" \
+            refuses fits_oldest_cpu "$machine" "$machine-$i.o"
+    done
+done
+
+# The key rule: RSA of 2048 bits or more signs; a shorter RSA key, or a
+# key of a type RHEL 8's rpm cannot verify, is refused before anything is
+# made; so is a key file with two keys.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
+key() { # NAME ALGORITHM
+    local home
+    home=$(mktemp -d "$scratch/gnupg.XXXXXX")
+    gpg --homedir "$home" --batch --quiet --pinentry-mode loopback --passphrase= \
+        --quick-generate-key "pickone refusals <$1@pickone.invalid>" "$2" sign never 2>/dev/null &&
+        gpg --homedir "$home" --batch --armor --export-secret-keys >"$1.asc"
+    gpgconf --homedir "$home" --kill all 2>/dev/null
+    [[ -s $1.asc ]]
+}
+begins() { signing_begin "$1" 2>"$1.log"; local status=$?; signing_end; return "$status"; }
+refuses_weak() { ! begins "$1" && grep -q 'is not RSA' "$1.log"; }
+for edge in rsa1024:refuses rsa2048:passes rsa4096:passes ed25519:refuses; do
+    algorithm=${edge%:*} outcome=${edge#*:}
+    key "$algorithm" "$algorithm" || { fail "signing_begin: no $algorithm key made"; continue; }
+    if [[ $outcome == passes ]]; then
+        check "signing_begin passes an $algorithm key" begins "$algorithm.asc"
+    else
+        check "signing_begin refuses an $algorithm key" refuses_weak "$algorithm.asc"
+    fi
+done
+cat rsa2048.asc rsa4096.asc >two.asc
+check "signing_begin refuses a file of two keys" refuses begins two.asc
+
+# The public key file: a public export passes, the secret one is refused.
+home=$(mktemp -d "$scratch/gnupg.XXXXXX")
+gpg --homedir "$home" --batch --quiet --import rsa2048.asc 2>/dev/null
+gpg --homedir "$home" --batch --armor --export >public.asc
+gpgconf --homedir "$home" --kill all 2>/dev/null
+check "signing_public_only passes a public key" signing_public_only public.asc
+check "signing_public_only refuses the secret key" refuses signing_public_only rsa2048.asc
+cat public.asc rsa2048.asc >both.asc
+check "signing_public_only refuses a public key with the secret one after it" \
+    refuses signing_public_only both.asc
+
+finish
