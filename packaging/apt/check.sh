@@ -68,6 +68,43 @@ for suite in "${suites[@]}"; do
     check "$suite: apt-get purge pickone" bash -c "chroot '$root' apt-get purge -y -q pickone &&
         [[ ! -e '$root/usr/bin/pickone' ]]"
 
+    # Every architecture the repository serves: apt resolves pickone for
+    # it, as a system of that architecture would, and downloads the very
+    # .deb the release made for it.
+    architectures=()
+    for machine in "${machines[@]}"; do
+        read -r -a machine_architectures <<<"${debian[$machine]}"
+        architectures+=("${machine_architectures[@]}")
+    done
+    every_architecture=()
+    for arch in "${architectures[@]}"; do every_architecture+=(-o "APT::Architectures::=$arch"); done
+    check "$suite: apt-get update, for all ${#architectures[@]} architectures" bash -c "
+        chroot '$root' apt-get update ${only_pickone[*]} ${every_architecture[*]} 2>&1 | tee /dev/stderr |
+            grep -qE '^(W|E|Err):' && exit 1
+        exit \${PIPESTATUS[0]}"
+    for arch in "${architectures[@]}"; do
+        check "$suite: apt-get download pickone:$arch, the release's .deb for $arch" bash -c "
+            rm -rf '$root/tmp/download' && mkdir -m 777 '$root/tmp/download' &&
+            chroot '$root' sh -c 'cd /tmp/download && apt-get download -q ${only_pickone[*]} ${every_architecture[*]} pickone:$arch' &&
+            got=('$root'/tmp/download/*.deb) && [[ \${#got[@]} == 1 ]] && cmp \"\${got[0]}\" '$dist/pickone_${version}_$arch.deb' &&
+            [[ \$(dpkg-deb -f \"\${got[0]}\" Architecture) == '$arch' ]]"
+    done
+    rm -rf "$root/tmp/download"
+
+    # A client that takes Release and its detached Release.gpg, as some
+    # mirrors and proxies serve them, with no InRelease: the detached
+    # signature is made by the same key.
+    cp -a "$dist/apt" "$root/srv/pickone/detached"
+    rm "$root/srv/pickone/detached/dists/stable/InRelease"
+    source_list detached
+    rm -f "$root"/var/lib/apt/lists/*pickone*
+    check "$suite: no InRelease: apt-get update verifies Release.gpg, and installs" bash -c "
+        chroot '$root' apt-get update ${only_pickone[*]} >'$root/tmp/update.log' 2>&1 &&
+        ! grep -qE '^(W|E|Err):' '$root/tmp/update.log' &&
+        chroot '$root' apt-get install -y ${only_pickone[*]} pickone >/dev/null &&
+        chroot '$root' apt-get purge -y -q pickone >/dev/null || { cat '$root/tmp/update.log'; exit 1; }"
+    rm -f "$root"/var/lib/apt/lists/*pickone*
+
     # A mirror that changed what the signed Release says: a checksum of an
     # index, as it would to serve other packages.
     cp -a "$dist/apt" "$root/srv/pickone/signature"

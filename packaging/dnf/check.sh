@@ -2,7 +2,8 @@
 # Why: Fedora and RHEL users install through the repository, and a mirror
 # must not be able to change what they get. The signed dnf repository,
 # dist/rpm, added as a user adds it: its
-# pickone.repo (gpgcheck=1, repo_gpgcheck=1), the repository and the key
+# pickone.repo (gpgcheck=1, repo_gpgcheck=1, metadata_expire in hours), the
+# repository and the key
 # at file: URLs, into an empty system (dnf --installroot); dnf imports the
 # key, installs pickone, both forms run, and it erases it. It refuses a
 # tampered RPM: as it is served, with metadata remade for it, and with that
@@ -46,6 +47,14 @@ tampered() {
 }
 printf '3\r\nred\r\ngreen\r\nblue\r\n' >"$scratch/colours"
 
+# What pickone.repo asks of dnf, each once: both signatures checked, and a
+# new release seen within hours, not dnf's default of 48.
+check "pickone.repo: gpgcheck=1, repo_gpgcheck=1, metadata_expire in hours" bash -c "
+    [[ \$(grep -c '^gpgcheck=' '$dist/rpm/pickone.repo') == 1 && \$(grep -c '^repo_gpgcheck=' '$dist/rpm/pickone.repo') == 1 ]] &&
+    [[ \$(grep -c '^metadata_expire=' '$dist/rpm/pickone.repo') == 1 ]] &&
+    grep -qx 'gpgcheck=1' '$dist/rpm/pickone.repo' && grep -qx 'repo_gpgcheck=1' '$dist/rpm/pickone.repo' &&
+    grep -qxE 'metadata_expire=[1-9][0-9]?h' '$dist/rpm/pickone.repo'"
+
 system good "$dist/rpm"
 installed() {
     in_system good install pickone >"$scratch/install.log" 2>&1 && grep -q 'Importing GPG key' "$scratch/install.log" &&
@@ -85,5 +94,16 @@ check "a tampered RPM, its metadata remade: refused, repomd.xml's signature is b
 system remade-unchecked "$scratch/remade" repo_gpgcheck=0
 check "a tampered RPM, its metadata remade, repo_gpgcheck=0: refused by the RPM's own signature" refused \
     remade-unchecked 'signature|GPG|gpg|digest'
+
+# A mirror that serves the RPM with its signature removed, every digest
+# valid, and metadata made for it: gpgcheck=1 alone refuses it.
+cp -a "$dist/rpm" "$scratch/unsigned"
+rpmsign --delsign "$scratch/unsigned/pickone-$version-1.$arch.rpm" >/dev/null
+createrepo_c --quiet --no-database --general-compress-type=gz "$scratch/unsigned" >/dev/null
+system unsigned-unchecked "$scratch/unsigned" repo_gpgcheck=0
+check "an unsigned RPM, its digests valid, its metadata remade, repo_gpgcheck=0: refused" bash -c "
+    rpm -K --nosignature '$scratch/unsigned/pickone-$version-1.$arch.rpm' >/dev/null &&
+    ! rpm -qp --qf '%{SIGPGP:pgpsig}%{RSAHEADER:pgpsig}' '$scratch/unsigned/pickone-$version-1.$arch.rpm' | grep -q 'Key ID'" &&
+    check "  and dnf refuses it" refused unsigned-unchecked 'not signed|signature|GPG|gpg'
 
 finish
