@@ -20,18 +20,22 @@ fi
 suite=${1:?$usage}
 root=${2:?$usage}
 shift 2
-[[ ! -e $root/.made ]] || exit 0
+# Every apt call in the system, the checks' own among them, waits for
+# another's lock rather than fail: two runs may share the system.
+lock_wait() { echo 'DPkg::Lock::Timeout "600";' >"$root/etc/apt/apt.conf.d/90pickone-lock-wait"; }
+[[ ! -e $root/.made ]] || { lock_wait; exit 0; }
 rm -rf "$root"
 mkdir -p "$(dirname "$root")"
 started=$SECONDS
 log=$root.log
 debootstrap --variant=minbase ${archive[@]+"${archive[@]}"} "$suite" "$root" "$mirror" >"$log" 2>&1 ||
     { tail -n 20 "$log"; exit 1; }
+lock_wait
 if (($#)); then
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
         sh -c 'for package; do case $package in *:*) dpkg --add-architecture "${package#*:}" ;; esac; done &&
-            apt-get -o DPkg::Lock::Timeout=600 update -q &&
-            apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
+            apt-get update -q &&
+            apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
         >>"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
 fi
 touch "$root/.made"

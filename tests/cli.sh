@@ -184,9 +184,16 @@ run "-c -f with DOS line ends" 0 $'red\n' '' -- -c -f cmds.dos -c
 run "operands after the first ignored" 0 $'red\n' '' -- -f list nosuch other
 CLOCK='' REDIRECT='>&-' run "stdout closed, file form" 1 '' $'pickone: Cannot write to stdout\n' -- -f long
 
-# The harness: the shared memory of a clock that a process killed earlier
+# The harness. With a /dev/shm of the run's own, no other process's clock
+# files can meet this run's: it is there, mounted for this run alone.
+# Without one, the shared memory of a clock that a process killed earlier
 # left behind for the case's process id (without its semaphore, the pair
 # libfaketime fails on) does not fail the case.
-STALE_CLOCK=yes run "a stale shared clock of the case's process id" 0 $'red\n' '' -- red green blue
+if ((${#fresh_clock[@]} == 0)); then
+    check "the harness: a /dev/shm of the run's own" bash -c "[[ -e /dev/shm/.pickone-\$PICKONE_OWN_SHM ]] &&
+        grep -q ' /dev/shm .* - tmpfs pickone-shm ' /proc/self/mountinfo"
+else
+    STALE_CLOCK=yes run "a stale shared clock of the case's process id" 0 $'red\n' '' -- red green blue
+fi
 
 finish

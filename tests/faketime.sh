@@ -10,17 +10,23 @@ for candidate in "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
     [[ -e $candidate ]] && faketime_library=$candidate && break
 done
 [[ -n $faketime_library ]] || { echo "${0##*/}: libfaketime is needed (apt-get install faketime)" >&2; exit 1; }
-# fresh_clock COMMAND...: COMMAND, in a process whose libfaketime will find
-# no shared clock left behind. libfaketime names its shared clock in /dev/shm
-# after the process that makes it, a process killed at a time limit leaves
-# it, and a later process of that id then fails at its start ("shm_open
-# failed: File exists"): the sh removes those of its own id, then becomes
-# COMMAND.
-fresh_clock=(sh -c 'rm -f "/dev/shm/faketime_shm_$$" "/dev/shm/sem.faketime_sem_$$" 2>/dev/null; exec "$@"' sh)
+# A /dev/shm of the run's own, where libfaketime's shared clocks of other
+# processes cannot meet ours (lib/own-shm.sh): the script that sourced this
+# is run again in one. Where none can be made, fresh_clock COMMAND... runs
+# COMMAND in a process that first removes the files a process killed
+# earlier may have left for its id, which narrows the race but cannot
+# close it (nor remove another user's).
+# shellcheck source=lib/own-shm.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/own-shm.sh"
+if own_shm "$BASH" "$0" "$@"; then
+    fresh_clock=()
+else
+    fresh_clock=(sh -c 'rm -f "/dev/shm/faketime_shm_$$" "/dev/shm/sem.faketime_sem_$$" 2>/dev/null; exec "$@"' sh)
+fi
 # File times stay real under the frozen clock (NO_FAKE_STAT): pickone reads
 # none, and a wine that saw fake ones would update its prefix inside a case.
 export NO_FAKE_STAT=1
-if [[ $("${fresh_clock[@]}" env FAKETIME='1991-03-15 14:30:46' LD_PRELOAD="$faketime_library" date -r / +%s) == 669047446 ]]; then
+if [[ $(${fresh_clock[@]+"${fresh_clock[@]}"} env FAKETIME='1991-03-15 14:30:46' LD_PRELOAD="$faketime_library" date -r / +%s) == 669047446 ]]; then
     echo "${0##*/}: $faketime_library fakes file times despite NO_FAKE_STAT=1" >&2
     exit 1
 fi

@@ -16,6 +16,11 @@ source "$(dirname "$0")/../../lib/harness.sh"
 for tool in makepkg pacman bsdtar fakeroot; do
     command -v "$tool" >/dev/null || { echo "check.sh: $tool is needed (scripts/test-all installs it)" >&2; exit 1; }
 done
+# makepkg's tests run as $builder under the frozen clock, in this run's
+# own /dev/shm: there no clock file a process of root's left can stop them.
+# shellcheck source=lib/own-shm.sh
+source "$(dirname "$0")/../../lib/own-shm.sh"
+own_shm "$BASH" "$0" "$@" || true
 builder=nobody
 scratch=$(mktemp -d /tmp/pickone-arch.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -24,17 +29,9 @@ mkdir "$scratch/build"
 cp "$dist/PKGBUILD" "$dist/pickone-$version.tar.gz" "$scratch/build/"
 chown -R "$builder" "$scratch/build"
 
-# makepkg's tests run as $builder, who cannot remove the shared clock that
-# a killed process of root's left for the id one of them gets, as the tests
-# do for their own (tests/faketime.sh): those of processes gone go first.
-for file in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
-    [[ -e $file ]] || continue
-    kill -0 "${file##*_}" 2>/dev/null || rm -f "$file"
-done
-
 # Debian's makepkg: the build's dependencies are Debian's packages, not
 # pacman's, so --nodeps; its tests run (check()).
-check "makepkg, as $builder" setpriv --reuid="$builder" --regid=nogroup --clear-groups env -i \
+check "makepkg, as $builder" setpriv --reuid="$builder" --regid=nogroup --clear-groups env -i PICKONE_OWN_SHM="${PICKONE_OWN_SHM:-}" \
     PATH=/usr/bin:/bin HOME="$scratch/build" SOURCE_DATE_EPOCH="$(date +%s)" \
     bash -c "cd '$scratch/build' && makepkg --nodeps --noconfirm 2>&1 | tail -n 30; exit \${PIPESTATUS[0]}"
 package=$(find "$scratch/build" -name "pickone-$version-1-*.pkg.tar.*" | head -n 1)

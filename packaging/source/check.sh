@@ -29,7 +29,9 @@ check "the tarball holds no .git, and the commit's time" bash -c "[[ ! -e '$tree
 # under "Try it".
 build_command=$(awk '/^## Try it/ { under = 1 } under && /^    / { sub(/^    /, ""); print; block = 1; next }
     block { exit }' "$tree/README.md")
-check "the README's build command: $build_command" bash -c "cd '$tree' && $build_command | grep -qxE 'red|green|blue'"
+# Its apt-get waits for another apt's lock, as every apt call here does.
+lock_wait='sudo() { if [[ $1 == apt-get ]]; then command sudo apt-get -o DPkg::Lock::Timeout=600 "${@:2}"; else command sudo "$@"; fi; }'
+check "the README's build command: $build_command" bash -c "$lock_wait; cd '$tree' && $build_command | grep -qxE 'red|green|blue'"
 rm -rf "$tree/build"
 # On one core, where the checkout's run had them all: the bytes must not
 # depend on the machine's core count either.
