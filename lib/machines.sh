@@ -62,7 +62,12 @@ staged_executable() {
 
 # frozen_clock_reaches_qemu: whether this host's qemu-user is dynamic, so
 # that the tests' frozen clock (libfaketime, preloaded) reaches what it runs.
-# Debian 13's is static.
+# Debian 13's is static. frozen_clock_suite: the Debian release whose
+# qemu-user is dynamic, in whose minimal system, frozen_clock_root, a host
+# whose own is static runs the tests under qemu and the source RPM's
+# %check (packaging/needs, frozen-clock).
+frozen_clock_suite=bookworm
+frozen_clock_root() { echo "$project_root/build/chroots/$frozen_clock_suite-frozen-clock"; }
 frozen_clock_reaches_qemu() {
     local qemu
     qemu=$(command -v qemu-x86_64) && LC_ALL=C readelf -lW "$qemu" | grep -q INTERP

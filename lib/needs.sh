@@ -7,6 +7,8 @@
 #   needs_groups SCRIPT...  the groups of packaging/needs those scripts
 #                           need, a line each ("group package...")
 #   needs SCRIPT...         those, and a line for each machine's own
+#   make_frozen_clock_root  makes lib/machines.sh's frozen_clock_root, once,
+#                           with the packages of the frozen-clock groups
 #   machine_packages MACHINE  the packages that build it here, against
 #                           glibc and musl (unless another system builds
 #                           that), and disassemble it
@@ -37,4 +39,10 @@ needs() {
     for machine in "${machines[@]}"; do
         echo "$machine $(machine_packages "$machine")"
     done
+}
+
+make_frozen_clock_root() {
+    local -a packages
+    read -r -a packages <<<"$(needs_groups frozen-clock | cut -d' ' -f2- | tr '\n' ' ')"
+    "$project_root/lib/debian-root.sh" "$frozen_clock_suite" "$(frozen_clock_root)" "${packages[@]}"
 }

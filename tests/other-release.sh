@@ -17,17 +17,7 @@ source "$source_dir/lib/needs.sh"
 read -r -a packages <<<"$(needs_groups other-release | cut -d' ' -f2- | tr '\n' ' ')"
 "$source_dir/lib/debian-root.sh" "$suite" "$root" "${packages[@]}"
 
-rm -rf "$root/tmp/pickone"
-mkdir -p "$root/tmp/pickone"
-tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$root/tmp/pickone" -xf -
-# The system's own /dev, /proc and /sys, in a mount namespace of the run's
-# own: the tests open ptys and /dev/full, and read /proc. The root is a
-# mount of its own too, so that a test can make a mount namespace inside.
-unshare --mount sh -c '
-    root=$1
-    mount --bind "$root" "$root" && mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" &&
-    mount --rbind /sys "$root/sys" &&
-    exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 sh -c "
-        cd /tmp/pickone && g++ --version | head -n 1 &&
-        cmake --preset gcc >/dev/null && cmake --build --preset gcc -j \$(nproc) >/dev/null &&
-        ctest --preset gcc -j \$(nproc)"' sh "$root"
+"$source_dir/lib/in-root.sh" "$root" -- sh -c '
+    g++ --version | head -n 1 &&
+    cmake --preset gcc >/dev/null && cmake --build --preset gcc -j "$(nproc)" >/dev/null &&
+    ctest --preset gcc -j "$(nproc)"'

@@ -21,9 +21,14 @@ cp "$dist/$source_name.tar.gz" "$source_tree/packaging/machines" "$source_tree/l
     "$source_tree/packaging/description" "$rpm_top/SOURCES/"
 # The recipe as the source RPM keeps it has the build's job count in it:
 # a fixed one, whatever the machine's core count.
+# File times no later than the commit's: rpm 4.20 names that a policy, and
+# warns at the older macro.
+clamp=(--define "clamp_mtime_to_source_date_epoch 1")
+! printf '%s\n' 4.20 "$(rpm --version | awk '{ print $3 }')" | sort -V -C ||
+    clamp=(--define "build_mtime_policy clamp_to_source_date_epoch")
 rpm_defines=(--define "_topdir $rpm_top" --define "_smp_build_ncpus 2" --define "pickone_url $home_url"
     --define "_buildhost reproducible" --define "use_source_date_epoch_as_buildtime 1"
-    --define "clamp_mtime_to_source_date_epoch 1" --define "_build_id_links none")
+    "${clamp[@]}" --define "_build_id_links none")
 srpm=pickone-$version-1.src.rpm
 step "$srpm"
 # The recipe as the tarball holds it, its time the commit's.

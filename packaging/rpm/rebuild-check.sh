@@ -2,8 +2,10 @@
 # Why: the source RPM is for those who build their own. Checks, on this
 # machine's row, that rpmbuild --rebuild of it builds pickone from its
 # source and passes the recipe's %check: the end-to-end tests, under
-# qemu-user and the frozen clock, which a static qemu-user (Debian 13's)
-# does not let in; there it builds with --nocheck, and says so.
+# qemu-user and the frozen clock. A host whose qemu-user is static (Debian
+# 13's), which the frozen clock cannot reach, rebuilds it in Debian 12's
+# minimal system (lib/machines.sh, frozen_clock_root), whose qemu-user is
+# dynamic.
 #
 #   rebuild-check.sh DIST
 set -u
@@ -13,19 +15,28 @@ dist=$(realpath "${1:?usage: rebuild-check.sh DIST}")
 source "$here/../../lib/machines.sh"
 # shellcheck source=lib/harness.sh
 source "$here/../../lib/harness.sh"
-scratch=$(mktemp -d /tmp/pickone-srpm.XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=lib/needs.sh
+source "$here/../../lib/needs.sh"
 arch=${rpm_arch[$host_machine]}
-checked=()
+srpm=pickone-$version-1.src.rpm
+in_root=() where='' root=''
 if ! frozen_clock_reaches_qemu; then
-    checked=(--nocheck)
-    skip "the source RPM's %check" "this host's qemu-user is static, and the frozen clock cannot reach it"
+    made=$(make_frozen_clock_root) || { fail "Debian $frozen_clock_suite's system, for %check" "$made"; finish; exit; }
+    [[ -z $made ]] || echo "$made"
+    root=$(frozen_clock_root)
+    in_root=("$here/../../lib/in-root.sh" "$root" --)
+    where=" in Debian $frozen_clock_suite's system"
 fi
+# rpmbuild's folders, as the system that rebuilds sees them.
+scratch=$(mktemp -d "$root/tmp/pickone-srpm.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+top=${scratch#"$root"}
+cp "$dist/$srpm" "$root$top/"
 rebuilt() {
-    rpmbuild --define "_topdir $scratch" --rebuild --nodeps ${checked[@]+"${checked[@]}"} --target "$arch" \
-        "$dist/pickone-$version-1.src.rpm" >"$scratch/rebuild.log" 2>&1 || { tail -n 30 "$scratch/rebuild.log"; return 1; }
-    [[ -s $scratch/RPMS/$arch/pickone-$version-1.$arch.rpm ]]
+    ${in_root[@]+"${in_root[@]}"} rpmbuild --define "_topdir $top" --rebuild --nodeps --target "$arch" "$top/$srpm" \
+        >"$root$top/rebuild.log" 2>&1 || { tail -n 30 "$root$top/rebuild.log"; return 1; }
+    [[ -s $root$top/RPMS/$arch/pickone-$version-1.$arch.rpm ]]
 }
-check "rpmbuild --rebuild pickone-$version-1.src.rpm --target $arch${checked:+, without %check}" rebuilt
+check "rpmbuild --rebuild $srpm --target $arch, its %check passed$where" rebuilt
 
 finish
