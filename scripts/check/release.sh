@@ -12,6 +12,8 @@ set -u
 here=$(realpath "$(dirname "$0")")
 dist=$(realpath "${1:?usage: release.sh DIST TESTED}")
 tested=$(realpath "${2:?usage: release.sh DIST TESTED}")
+# shellcheck source=lib/machines.sh
+source "$here/../../lib/machines.sh"
 # shellcheck source=lib/harness.sh
 source "$here/../../lib/harness.sh"
 # shellcheck source=scripts/manifest.sh
@@ -32,6 +34,40 @@ check "every artifact of the manifest, and each in SHA256SUMS" bash -c "cd '$dis
     sha256sum -c --strict --quiet SHA256SUMS &&
     diff <(printf '%s\n' ${expected[*]} | sort) <(ls | sort) &&
     diff <(printf '%s\n' ${expected[*]} | grep -vxE 'SHA256SUMS(\.asc)?|apt|rpm' | sort) <(awk '{ print \$2 }' SHA256SUMS)"
+
+# The executable an artifact's name says it carries, by the machine table:
+# its machine, Debian or RPM architecture, or Windows or DOS; - for none.
+named_executable() { # ARTIFACT
+    local machine
+    case $1 in
+    "pickone-$version-windows-"*.zip) machine=${1#"pickone-$version-windows-"} && echo "windows-${machine%.zip}" && return ;;
+    "pickone-$version-dos.zip") echo dos && return ;;
+    esac
+    for machine in "${machines[@]}"; do
+        case $1 in
+        "pickone-$version-$machine-linux.tar.gz" | "pickone-$version-1.${rpm_arch[$machine]}.rpm") echo "linux-$machine" && return ;;
+        esac
+        local arch
+        for arch in ${debian[$machine]}; do
+            [[ $1 != "pickone_${version}_$arch.deb" ]] || { echo "linux-$machine" && return; }
+        done
+    done
+    echo -
+}
+# named_agree MANIFEST: each row's executable is the one its artifact's name says.
+named_agree() {
+    local artifact name status=0
+    while IFS=$'\t' read -r artifact name _; do
+        [[ $(named_executable "$artifact") == "$name" ]] ||
+            { echo "$artifact carries $name, not $(named_executable "$artifact")"; status=1; }
+    done <"$1"
+    return "$status"
+}
+check "every artifact carries the executable its name says" named_agree "$manifest"
+# It refuses a manifest whose mips64el archive carries mipsel's executable.
+awk -F'\t' -v OFS='\t' '$1 ~ /-mips64el-linux[.]tar[.]gz$/ { $2 = "linux-mipsel" } { print }' "$manifest" >"$scratch/swapped"
+refuses_swapped() { ! cmp -s "$manifest" "$scratch/swapped" && ! named_agree "$scratch/swapped" >/dev/null; }
+check "a manifest whose mips64el archive carries mipsel's executable: refused" refuses_swapped
 
 # The executables the artifacts carry, a line each: its sha256, the name
 # it was staged as, the artifact's path in DIST.
