@@ -11,12 +11,15 @@ version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$project_root/
 # machines: the names, in the table's order; then one array by name for
 # each column the scripts read (the processor, musl's triple and the flags
 # are the build's, cmake/linux.cmake). debian and cpus are lists
-# (comma-separated in the table).
-machines=()
+# (comma-separated in the table); debian_architectures is every machine's,
+# in the table's order.
+machines=() debian_architectures=()
 declare -A gnu_triple debian rpm_arch qemu cpus forbidden built machine_text
 while IFS=$'\t' read -r name gnu debs rpm emulator models bad where text; do
     machines+=("$name")
     gnu_triple[$name]=$gnu debian[$name]=${debs//,/ } rpm_arch[$name]=$rpm qemu[$name]=$emulator
+    IFS=, read -r -a debs <<<"$debs"
+    debian_architectures+=("${debs[@]}")
     cpus[$name]=${models//,/ } forbidden[$name]=$bad built[$name]=$where machine_text[$name]=$text
 done < <(awk -f "$project_root/lib/machine-table.awk" -v columns=machine,gnu,debian,rpm,qemu,cpus,forbidden,built,text \
     "$project_root/packaging/machines")

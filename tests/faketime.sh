@@ -26,7 +26,7 @@ fi
 # File times stay real under the frozen clock (NO_FAKE_STAT): pickone reads
 # none, and a wine that saw fake ones would update its prefix inside a case.
 export NO_FAKE_STAT=1
-if [[ $(${fresh_clock[@]+"${fresh_clock[@]}"} env FAKETIME='1991-03-15 14:30:46' LD_PRELOAD="$faketime_library" date -r / +%s) == 669047446 ]]; then
+if [[ $("${fresh_clock[@]}" env FAKETIME='1991-03-15 14:30:46' LD_PRELOAD="$faketime_library" date -r / +%s) == 669047446 ]]; then
     echo "${0##*/}: $faketime_library fakes file times despite NO_FAKE_STAT=1" >&2
     exit 1
 fi

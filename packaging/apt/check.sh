@@ -71,18 +71,13 @@ for suite in "${suites[@]}"; do
     # Every architecture the repository serves: apt resolves pickone for
     # it, as a system of that architecture would, and downloads the very
     # .deb the release made for it.
-    architectures=()
-    for machine in "${machines[@]}"; do
-        read -r -a machine_architectures <<<"${debian[$machine]}"
-        architectures+=("${machine_architectures[@]}")
-    done
     every_architecture=()
-    for arch in "${architectures[@]}"; do every_architecture+=(-o "APT::Architectures::=$arch"); done
-    check "$suite: apt-get update, for all ${#architectures[@]} architectures" bash -c "
+    for arch in "${debian_architectures[@]}"; do every_architecture+=(-o "APT::Architectures::=$arch"); done
+    check "$suite: apt-get update, for all ${#debian_architectures[@]} architectures" bash -c "
         chroot '$root' apt-get update ${only_pickone[*]} ${every_architecture[*]} 2>&1 | tee /dev/stderr |
             grep -qE '^(W|E|Err):' && exit 1
         exit \${PIPESTATUS[0]}"
-    for arch in "${architectures[@]}"; do
+    for arch in "${debian_architectures[@]}"; do
         check "$suite: apt-get download pickone:$arch, the release's .deb for $arch" bash -c "
             rm -rf '$root/tmp/download' && mkdir -m 777 '$root/tmp/download' &&
             chroot '$root' sh -c 'cd /tmp/download && apt-get download -q ${only_pickone[*]} ${every_architecture[*]} pickone:$arch' &&

@@ -5,15 +5,10 @@
 # signed (InRelease, Release.gpg) in a signed release; and pickone.sources
 # (pickone.sources.in). Sourced by scripts/package; its check is check.sh.
 step "apt/: the apt repository"
-apt_architectures=()
-for machine in "${machines[@]}"; do
-    read -r -a machine_architectures <<<"${debian[$machine]}"
-    apt_architectures+=("${machine_architectures[@]}")
-done
 apt_pool=pool/main/p/pickone
 mkdir -p "$dist/apt/$apt_pool"
 cp "$dist"/*.deb "$dist/apt/$apt_pool/"
-for arch in "${apt_architectures[@]}"; do
+for arch in "${debian_architectures[@]}"; do
     index=$dist/apt/dists/stable/main/binary-$arch
     mkdir -p "$index"
     (cd "$dist/apt" && apt-ftparchive --arch "$arch" packages "$apt_pool") >"$index/Packages"
@@ -22,7 +17,7 @@ done
 (cd "$dist/apt" && apt-ftparchive -o APT::FTPArchive::Release::Origin=pickone \
     -o APT::FTPArchive::Release::Label=pickone -o APT::FTPArchive::Release::Suite=stable \
     -o APT::FTPArchive::Release::Codename=stable -o APT::FTPArchive::Release::Components=main \
-    -o "APT::FTPArchive::Release::Architectures=${apt_architectures[*]}" \
+    -o "APT::FTPArchive::Release::Architectures=${debian_architectures[*]}" \
     -o "APT::FTPArchive::Release::Description=pickone, for every machine it is released for" \
     -o "APT::FTPArchive::Release::Date=$(date -u -d "@$SOURCE_DATE_EPOCH" -R)" release dists/stable) >"$work/Release"
 mv "$work/Release" "$dist/apt/dists/stable/Release"

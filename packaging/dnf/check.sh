@@ -49,11 +49,13 @@ printf '3\r\nred\r\ngreen\r\nblue\r\n' >"$scratch/colours"
 
 # What pickone.repo asks of dnf, each once: both signatures checked, and a
 # new release seen within hours, not dnf's default of 48.
-check "pickone.repo: gpgcheck=1, repo_gpgcheck=1, metadata_expire in hours" bash -c "
-    [[ \$(grep -c '^gpgcheck=' '$dist/rpm/pickone.repo') == 1 && \$(grep -c '^repo_gpgcheck=' '$dist/rpm/pickone.repo') == 1 ]] &&
-    [[ \$(grep -c '^metadata_expire=' '$dist/rpm/pickone.repo') == 1 ]] &&
-    grep -qx 'gpgcheck=1' '$dist/rpm/pickone.repo' && grep -qx 'repo_gpgcheck=1' '$dist/rpm/pickone.repo' &&
-    grep -qxE 'metadata_expire=[1-9][0-9]?h' '$dist/rpm/pickone.repo'"
+repo_settings() {
+    local settings
+    settings=$(grep -E '^(gpgcheck|repo_gpgcheck|metadata_expire)=' "$1" |
+        sed -E 's/^metadata_expire=[1-9][0-9]?h$/metadata_expire=hours/' | sort | tr '\n' ' ')
+    [[ $settings == 'gpgcheck=1 metadata_expire=hours repo_gpgcheck=1 ' ]] || { echo "$settings"; return 1; }
+}
+check "pickone.repo: gpgcheck=1, repo_gpgcheck=1, metadata_expire in hours" repo_settings "$dist/rpm/pickone.repo"
 
 system good "$dist/rpm"
 installed() {
