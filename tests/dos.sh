@@ -14,9 +14,11 @@
 # One DOSBox runs each batch of cases at one clock. DOSBox takes its DOS
 # clock from the host's local time when it starts (libfaketime starts it at
 # the batch's clock, on an even second, and lets it run: a frozen clock
-# hangs DOSBox at exit). RUNTEST.COM reads the DOS clock before and after
-# the batch; a batch that crossed into another two-second step fails,
-# rather than be compared against the wrong clock.
+# hangs DOSBox at exit). RUNTEST.COM sets that clock back to the start of
+# its two-second step before the batch, and back there again before each
+# case, so that a batch slowed by a busy machine still runs every case at
+# its clock; it reads the clock after each case too, and a case that ends
+# outside the step fails, rather than be compared against the wrong clock.
 set -u
 tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 usage_line='usage: dos.sh PICKONE.COM RUNTEST.COM SHOWTAIL.COM'
@@ -73,6 +75,13 @@ long_comspec="C:\\$long_comspec_folder\\SHOWTAIL.COM"
     : >ONE.LST
     : >MIXED/ONLY.TXT
     for i in {1..1024}; do : >"MANY/F$i"; done
+    # 512 names of 32 bytes, C:\ABCDEFG\ABCDEFG\F0000001.TXT and on, fill
+    # the start-up's 16384 bytes of names exactly; 482 of them and 31 of 31
+    # bytes are one byte more.
+    mkdir -p ABCDEFG/ABCDEFG ABCDEFG/ABCDEFH
+    for i in {1..512}; do : >"ABCDEFG/ABCDEFG/$(printf 'F%07d.TXT' "$i")"; done
+    for i in {1..482}; do : >"ABCDEFG/ABCDEFH/$(printf 'F%07d.TXT' "$i")"; done
+    for i in {1..31}; do : >"ABCDEFG/ABCDEFH/$(printf 'G%06d.TXT' "$i")"; done
     # The stand-in interpreter where COMSPEC names it, at a path of 79
     # characters (DOS's longest), and as \COMMAND.COM.
     mkdir -p DOS "${long_comspec_folder//\\//}"
@@ -86,7 +95,8 @@ clear_cases() { names=() statuses=() outs=() errs=() tails=() flags=() environme
 clear_cases
 # case NAME STATUS STDOUT STDERR TAIL [SETTING...]: a case of the next
 # batch; TAIL is pickone's command line as DOS hands it over. "\n" stands
-# for CR LF. A STDOUT of '?' is not compared, but kept in wild_outputs.
+# for CR LF. A STDOUT of '?' is not compared, but kept in wild_outputs; one
+# of '~REGEX' must match REGEX whole, its CR LF a line feed.
 # Settings:
 #   stdout-closed standard output closed by the parent
 #   in-folder     run from C:\DOS, not the root
@@ -130,10 +140,9 @@ case_() {
     flags+=("$flag") environments+=("$environment") interpreter_tails+=("$ran") interpreters+=("$by")
 }
 # run_batch CLOCK: the cases so far, in one DOSBox started at CLOCK
-# ('YYYY-MM-DD HH:MM:SS', an even second). A batch that crossed into the
-# next step is run once more, and then fails.
+# ('YYYY-MM-DD HH:MM:SS', an even second).
 run_batch() {
-    local clock=$1 i id attempt crossed
+    local clock=$1 i id
     {
         printf '@echo off\r\nRUNTEST -t BEFORE.TXT\r\n'
         for i in "${!names[@]}"; do
@@ -147,31 +156,23 @@ run_batch() {
             [[ ${environments[i]} == "$none" ]] ||
                 { [[ -z ${environments[i]} ]] || printf '%s\n' "${environments[i]}"; } | tr '\n' '\0' >"DRIVE/$id.ENV"
         done
-        printf 'RUNTEST -t AFTER.TXT\r\nexit\r\n'
+        printf 'exit\r\n'
     } >DRIVE/RUN.BAT
-    # The step of the clock: all but the last digit of the seconds, and its half.
-    local step=${clock:0:18}$((${clock:18:1} / 2))
-    for attempt in 1 2; do
-        rm -f DRIVE/C*.OUT DRIVE/C*.ERR DRIVE/C*.ST DRIVE/C*.RAN DRIVE/BEFORE.TXT DRIVE/AFTER.TXT
-        "${fresh_clock[@]}" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC0 FAKETIME="@$clock" \
-            FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime_library" timeout 120 \
-            dosbox -conf dosbox.conf -c "mount c $scratch/DRIVE" -c "c:" -c "RUN.BAT" </dev/null >dosbox.log 2>&1 ||
-            fail "DOSBox at $clock ended with status $?"
-        crossed=
-        for id in BEFORE AFTER; do
-            local read_clock
-            read_clock=$(cat "DRIVE/$id.TXT" 2>/dev/null)
-            if ! [[ $read_clock =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]]; then
-                crossed="the DOS clock could not be read $id the batch"
-            elif [[ ${read_clock:0:18}$((${read_clock:18:1} / 2)) != "$step" ]]; then
-                crossed="the DOS clock read '$read_clock' $id the batch, outside its two-second step"
-            fi
-        done
-        [[ -n $crossed ]] || break
-        echo "batch at $clock, attempt $attempt: $crossed"
-    done
-    if [[ -n $crossed ]]; then
-        fail "batch at $clock: $crossed"
+    # The step of a clock: all but the last digit of the seconds, and its half.
+    step_of() { echo "${1:0:18}$((${1:18:1} / 2))"; }
+    local step
+    step=$(step_of "$clock")
+    rm -f DRIVE/C*.OUT DRIVE/C*.ERR DRIVE/C*.ST DRIVE/C*.RAN DRIVE/C*.CLK DRIVE/BEFORE.TXT DRIVE/STEP.TIK
+    "${fresh_clock[@]}" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC0 FAKETIME="@$clock" \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime_library" timeout 120 \
+        dosbox -conf dosbox.conf -c "mount c $scratch/DRIVE" -c "c:" -c "RUN.BAT" </dev/null >dosbox.log 2>&1 ||
+        fail "DOSBox at $clock ended with status $?"
+    # A clock text as RUNTEST.COM writes it, in CLOCK's step.
+    in_step() { [[ $1 =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ && $(step_of "$1") == "$step" ]]; }
+    local before
+    before=$(cat DRIVE/BEFORE.TXT 2>/dev/null)
+    if ! in_step "$before"; then
+        fail "batch at $clock: DOS's clock read '$before' before the batch, outside its two-second step"
         clear_cases
         return
     fi
@@ -184,6 +185,15 @@ run_batch() {
         if [[ ${outs[i]} == '?' ]]; then
             wild_outputs+=("$(tr -d '\r' <"DRIVE/$id.OUT")")
             cp "DRIVE/$id.OUT" expected.out
+        elif [[ ${outs[i]} == '~'* ]]; then
+            local pattern=${outs[i]#\~} output
+            output=$(tr -d '\r' <"DRIVE/$id.OUT"; echo .)
+            if [[ ${output%.} =~ ^$pattern$ ]]; then
+                cp "DRIVE/$id.OUT" expected.out
+            else
+                fail "${names[i]} at $clock: its output '${output%.}' is not /$pattern/"
+                continue
+            fi
         fi
         # What the interpreter received: its length byte, the text, a CR;
         # then its path, a NUL and FLAGS bits 12-15, clear as pickone was
@@ -197,7 +207,11 @@ run_batch() {
             { printf "\\$(printf '%03o' "${#text}")"; printf '%s\r%s\0000' "$text" "${interpreters[i]}"; } >expected.ran
             cmp -s expected.ran "DRIVE/$id.RAN" || ran_ok=false
         fi
-        if $ran_ok; then
+        local ended
+        ended=$(cat "DRIVE/$id.CLK" 2>/dev/null)
+        if ! in_step "$ended"; then
+            fail "${names[i]} at $clock: DOS's clock read '$ended' when it ended, outside the step it started in"
+        elif $ran_ok; then
             compare "${names[i]} at $clock" "$status" "${statuses[i]}" "DRIVE/$id.OUT" expected.out \
                 "DRIVE/$id.ERR" expected.err
         else
@@ -230,6 +244,9 @@ case_ "a pattern's drive is kept as typed" 0 $'C:ONE.LST\n' '' 'C:*.LST'
 case_ "a pattern's directory is kept as typed, with /" 0 $'WILD/NOTES.TXT\n' '' 'WILD/*.TXT'
 # Raw: RUNTEST's own start-up would expand the pattern, and stop there.
 case_ "1024 matches are more words than the table holds" 1 '' $'pickone: Too many file names\n' 'MANY\*' raw
+case_ "names that fill the space for names exactly" 0 '~C:\\ABCDEFG\\ABCDEFG\\F0000[0-9]{3}\.TXT'$'\n' '' \
+    'C:\ABCDEFG\ABCDEFG\*.TXT' raw
+case_ "names a byte longer than the space for names" 1 '' $'pickone: Too many file names\n' 'C:\ABCDEFG\ABCDEFH\*.TXT' raw
 # The longest name a tail holds, whole through the message buffer; the
 # usage text, longer than the buffer, is the shared cases'.
 tail_name=$(printf 'N%.0s' {1..124})
@@ -254,6 +271,11 @@ case_ "a COMSPEC of 79 characters, DOS's longest path" 0 '' '' '-c "echo hi"' "e
 case_ "COMSPEC unset: \\COMMAND.COM of the current drive" 0 '' '' '-c "echo hi"' $'env=PATH=Z:\\\nPROMPT=$P$G' \
     in-folder 'ran=/C echo hi' 'by=C:\COMMAND.COM'
 case_ "a COMSPEC that names no file: nothing run, no message" 0 '' '' '-c "echo hi"' 'env=COMSPEC=C:\NOSUCH.COM'
+# 127 characters fill the interpreter's name with its NUL: taken, and it
+# names no file; 128 do not fit, and \COMMAND.COM runs instead.
+case_ "a COMSPEC of 127 characters is taken" 0 '' '' '-c "echo hi"' "env=COMSPEC=C:\\$(printf 'X%.0s' {1..124})"
+case_ "a COMSPEC of 128 characters: \\COMMAND.COM runs" 0 '' '' '-c "echo hi"' \
+    "env=COMSPEC=C:\\$(printf 'X%.0s' {1..125})" 'ran=/C echo hi' 'by=C:\COMMAND.COM'
 case_ "-cf: 123 characters from a list reach the interpreter whole" 0 '' '' '-cf FIT.DOS' \
     'env=COMSPEC=C:\DOS\COMMAND.COM' "ran=/C echo $(printf 'x%.0s' {1..118})"
 # What DOS answers, as DOSBox never does.

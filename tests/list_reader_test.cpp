@@ -233,6 +233,28 @@ TEST(Pieces, ALoneByteBetweenSkippedRunsIsKept)
     }
 }
 
+// A run of skipped bytes that ends the list, of every length around the
+// widest window: passing it must stop at the list's end. The reader's block
+// is first filled with NUL (and what the cases leave past their end is NUL
+// or CR), so that a pass that looked past the end would find more to pass
+// there and run off the block, even without sanitizers.
+TEST(Pieces, ASkippedRunThatEndsTheListIsPassedNoFurther)
+{
+    all_pieces(std::string(65536, '\0'));
+    for (std::size_t run = 0; run <= 200; ++run) {
+        for (const char skipped : {'\0', '\r'}) {
+            SCOPED_TRACE(std::to_string(run) + (skipped == '\0' ? " NUL" : " CR") + " after the last byte");
+            const std::string bytes = "1\nx" + std::string(run, skipped);
+            EXPECT_EQ(all_pieces(bytes), (std::vector<std::string>{"1\n", "x"}));
+            start(bytes);
+            EXPECT_TRUE(skip_pieces(1));
+            EXPECT_TRUE(read_piece());
+            EXPECT_STREQ(line_buffer, "x");
+            EXPECT_FALSE(read_piece());
+        }
+    }
+}
+
 TEST(Pieces, LongRunsOfSkippedBytesBeforeAndInsideAPiece)
 {
     const std::string filler = std::string(300000, '\0') + std::string(300001, '\r');

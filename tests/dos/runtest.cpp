@@ -24,7 +24,12 @@
 //         s  a switch character of '-' (3700h answers it)
 //         m  a run at midnight: the first date read gives 1991-03-15, every
 //            later one 1991-03-16, and the time is 00:00:00
-//   RUNTEST -t FILE             FILE: DOS's date and time, "YYYY-MM-DD HH:MM:SS"
+//       NAME.CLK: DOS's date and time when the program ended, as -t writes
+//       them. The program starts on the clock -t kept, when it kept one.
+//   RUNTEST -t FILE             sets the clock back to the start of its
+//       two-second step, keeps that in \STEP.TIK for the cases after it, and
+//       writes the date and time to FILE, "YYYY-MM-DD HH:MM:SS": each case
+//       then starts at the same clock, however long the batch runs.
 //
 // The program's tail is this program's own after PROGRAM, byte for byte, so
 // that pickone splits and expands it itself. The program starts with FLAGS
@@ -246,6 +251,70 @@ const char* name_with(const char* suffix)
     return file;
 }
 
+// DOS's date and time, "YYYY-MM-DD HH:MM:SS", into text; its length.
+size_t clock_text(char* text)
+{
+    dos_registers date{0x2A00, 0, 0, 0, 0, 0, false};
+    int21(date);
+    dos_registers clock{0x2C00, 0, 0, 0, 0, 0, false};
+    int21(clock);
+    char* p = text;
+    p = put_number(p, date.cx, 4);
+    *p++ = '-';
+    p = put_number(p, date.dx >> 8, 2);
+    *p++ = '-';
+    p = put_number(p, date.dx & 0xFF, 2);
+    *p++ = ' ';
+    p = put_number(p, clock.cx >> 8, 2);
+    *p++ = ':';
+    p = put_number(p, clock.cx & 0xFF, 2);
+    *p++ = ':';
+    p = put_number(p, clock.dx >> 8, 2);
+    return static_cast<size_t>(p - text);
+}
+
+// The BIOS's count of timer ticks since midnight, from which DOS tells the
+// time (INT 1Ah).
+uint32_t read_ticks()
+{
+    uint16_t high, low;
+    asm volatile("xorb %%ah, %%ah\n\tint $0x1A" : "=c"(high), "=d"(low) : : "ax", "memory");
+    return static_cast<uint32_t>(high) << 16 | low;
+}
+
+void write_ticks(uint32_t ticks)
+{
+    asm volatile("movb $1, %%ah\n\tint $0x1A"
+                 :
+                 : "c"(static_cast<uint16_t>(ticks >> 16)), "d"(static_cast<uint16_t>(ticks))
+                 : "ax", "memory");
+}
+
+// The two-second steps since midnight, by DOS's clock.
+unsigned clock_step()
+{
+    dos_registers clock{0x2C00, 0, 0, 0, 0, 0, false};
+    int21(clock);
+    return (clock.cx >> 8) * 1800u + (clock.cx & 0xFF) * 30u + (clock.dx >> 8) / 2u;
+}
+
+const char step_file[] = "\\STEP.TIK";
+
+// Sets the clock to the first tick of its step, and a tick more: a tick of
+// the timer during the search leaves it one short at worst.
+uint32_t start_of_step()
+{
+    uint32_t ticks = read_ticks();
+    const unsigned step = clock_step();
+    for (; ticks > 0; --ticks) {
+        write_ticks(ticks - 1);
+        if (clock_step() != step)
+            break;
+    }
+    write_ticks(ticks + 1);
+    return ticks + 1;
+}
+
 // An environment starts on a paragraph, and is passed as its segment.
 alignas(16) char environment[1024];
 const char ran_file[] = "\\RAN.BIN";  // SHOWTAIL.COM's
@@ -266,23 +335,10 @@ int main(int, char**)
     tail = next_word(tail, end, program);
 
     if (name[0] == '-' && name[1] == 't') {
-        dos_registers date{0x2A00, 0, 0, 0, 0, 0, false};
-        int21(date);
-        dos_registers clock{0x2C00, 0, 0, 0, 0, 0, false};
-        int21(clock);
-        char text[20], *p = text;
-        p = put_number(p, date.cx, 4);
-        *p++ = '-';
-        p = put_number(p, date.dx >> 8, 2);
-        *p++ = '-';
-        p = put_number(p, date.dx & 0xFF, 2);
-        *p++ = ' ';
-        p = put_number(p, clock.cx >> 8, 2);
-        *p++ = ':';
-        p = put_number(p, clock.cx & 0xFF, 2);
-        *p++ = ':';
-        p = put_number(p, clock.dx >> 8, 2);
-        write_file(program, text, static_cast<size_t>(p - text));
+        const uint32_t ticks = start_of_step();
+        write_file(step_file, reinterpret_cast<const char*>(&ticks), sizeof ticks);
+        char text[20];
+        write_file(program, text, clock_text(text));
         return 0;
     }
 
@@ -332,6 +388,9 @@ int main(int, char**)
     child_tail[0] = static_cast<char>(length);
     child_tail[1 + length] = '\r';
 
+    uint32_t step_ticks = 0;
+    const bool kept_step =
+        read_file(step_file, reinterpret_cast<char*>(&step_ticks), sizeof step_ticks) == sizeof step_ticks;
     dos_registers remove{0x4100, 0, 0, offset_of(ran_file), 0, 0, false};
     int21(remove);
     const int saved_output = duplicate(1), saved_error = duplicate(2);
@@ -348,12 +407,16 @@ int main(int, char**)
         int21(directory);
     if (injected)
         hook_int21();
+    if (kept_step)
+        write_ticks(step_ticks);
     const uint16_t own_flags = read_flags();
     write_flags(own_flags & 0x0FFF);
     const int code = dos_exec(program, child_tail, environment_segment);
     write_flags(own_flags);
     if (injected)
         unhook_int21();
+    char clock[20];
+    const size_t clock_length = clock_text(clock);
     force(saved_output, 1);
     force(saved_error, 2);
     if (in_folder) {
@@ -372,5 +435,6 @@ int main(int, char**)
         p = put_number(p, static_cast<unsigned>(code), code >= 100 ? 3 : code >= 10 ? 2 : 1);
     }
     write_file(name_with(".ST"), text, static_cast<size_t>(p - text));
+    write_file(name_with(".CLK"), clock, clock_length);
     return 0;
 }
