@@ -5,8 +5,10 @@
 #
 #   agree.sh PICKONE-A PICKONE-B
 #
-# Each case runs both within one two-second step of the clock; when the step
-# changed between them, the case is run again.
+# Each case runs both within one two-second step of the clock. When the step
+# changed between them, the two were not given the same clock and nothing
+# can be compared: the case is taken again, saying so, up to five times. A
+# disagreement within one step fails at once.
 set -u
 a=$(realpath "${1:?usage: agree.sh PICKONE-A PICKONE-B}")
 b=$(realpath "${2:?usage: agree.sh PICKONE-A PICKONE-B}")
@@ -40,6 +42,7 @@ agree() { # NAME ARGS...
         out_b=$("$b" "$@" 2>&1; echo "status $?")
         after=$(($(date +%s) / 2))
         [[ $before == "$after" ]] && break
+        echo "$name: the clock's step changed between the two runs; taken again"
     done
     if [[ $before != "$after" ]]; then
         fail "$name: the clock's step changed in every try"

@@ -19,37 +19,50 @@ wine=${3:-$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || tru
 wineserver=$(dirname "$wine")/wineserver
 [[ -x $wineserver ]] || wineserver=wineserver
 
+# The processes of this prefix: wine's own and the server, whose
+# environment names it.
+prefix_processes() {
+    local environ pid
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/} pid=${pid%/environ}
+        [[ $pid != "$$" ]] || continue
+        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    done
+    return 0
+}
+
 case $action in
 start)
     # Wine's own messages go to a log beside the prefix: a file, which no
     # one waits on, unlike the runner's pipe.
     log=$WINEPREFIX.log
     : >"$log"
-    fresh=
-    [[ -e $WINEPREFIX ]] || fresh=yes
-    for attempt in 1 2; do
-        mkdir -p "$WINEPREFIX"
-        "$wineserver" -p </dev/null >>"$log" 2>&1
-        # Creates or updates the prefix and brings the services up.
-        if timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
-            timeout 120 "$wine" cmd /c exit </dev/null >>"$log" 2>&1; then
-            echo "wine is up in $WINEPREFIX"
-            exit 0
-        fi
-        echo "wine-server.sh: attempt $attempt to set up $WINEPREFIX failed; its log ends:" >&2
-        tail -n 20 "$log" >&2
-        # A prefix that wine failed to make is no prefix: make it again.
-        "$wineserver" -k </dev/null >/dev/null 2>&1 || true
-        timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
-        [[ -z $fresh ]] || rm -rf "$WINEPREFIX"
-    done
+    mkdir -p "$WINEPREFIX"
+    "$wineserver" -p </dev/null >>"$log" 2>&1
+    # Creates or updates the prefix and brings the services up.
+    if timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
+        timeout 120 "$wine" cmd /c exit </dev/null >>"$log" 2>&1; then
+        echo "wine is up in $WINEPREFIX"
+        exit 0
+    fi
+    echo "wine-server.sh: wine could not set up $WINEPREFIX; its log ends:" >&2
+    tail -n 20 "$log" >&2
     exit 1
     ;;
 stop)
     "$wineserver" -k </dev/null >/dev/null 2>&1 || true
     # -k asks; wait until the server has gone, so that nothing outlives ctest.
     timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
-    echo "wine is down"
+    # A process of the prefix left now would outlive the tests, and hold
+    # what the next run of them needs: name it, end it, and fail.
+    mapfile -t left < <(prefix_processes)
+    if ((${#left[@]})); then
+        echo "wine-server.sh: ${#left[@]} process(es) of $WINEPREFIX outlived its server:" >&2
+        ps -o pid=,args= -p "$(IFS=,; echo "${left[*]}")" >&2 || true
+        kill -KILL "${left[@]}" 2>/dev/null || true
+        exit 1
+    fi
+    echo "wine is down, and no process of $WINEPREFIX is left"
     ;;
 *)
     echo "usage: wine-server.sh start|stop PREFIX" >&2
