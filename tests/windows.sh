@@ -9,11 +9,11 @@
 wine=${PICKONE_WINE:-$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)}
 [[ -n $wine ]] || { echo "windows.sh: wine64 is needed" >&2; exit 1; }
 export WINEDEBUG=-all
-# Wine turns every timed wait, a Sleep too, into a deadline on the caller's
-# monotonic clock, which the wineserver, on the real clock, then waits for:
-# on libfaketime's frozen monotonic clock, 21 years ahead of the server's,
-# no timed wait of a case's wine processes would ever end. Only the time
-# of day is frozen.
+# Wine turns a wait on an object with a timeout into a deadline on the
+# caller's monotonic clock, which the wineserver, on the real clock, waits
+# for: on libfaketime's frozen monotonic clock, 21 years ahead of the
+# server's, such a wait in a case's wine processes would never time out.
+# Only the time of day is frozen.
 export FAKETIME_DONT_FAKE_MONOTONIC=1
 # The prefix and its server come from the tests' fixture (wine-server.sh),
 # started on the real clock: a wine that met a missing or stale prefix here,

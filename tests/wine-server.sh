@@ -37,16 +37,30 @@ start)
     # one waits on, unlike the runner's pipe.
     log=$WINEPREFIX.log
     : >"$log"
-    mkdir -p "$WINEPREFIX"
-    "$wineserver" -p </dev/null >>"$log" 2>&1
-    # Creates or updates the prefix and brings the services up.
-    if timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
-        timeout 120 "$wine" cmd /c exit </dev/null >>"$log" 2>&1; then
-        echo "wine is up in $WINEPREFIX"
-        exit 0
-    fi
-    echo "wine-server.sh: wine could not set up $WINEPREFIX; its log ends:" >&2
-    tail -n 20 "$log" >&2
+    # Wine's set-up of a new prefix, on a loaded machine, has once in some
+    # two hundred runs left it without kernel32.dll ("could not load
+    # kernel32.dll, status c0000135", 0.2 s after the start): that prefix
+    # is no prefix, and one this made is made once more from nothing. Each
+    # failed try is shown, and a second failure fails.
+    fresh=
+    [[ -e $WINEPREFIX ]] || fresh=yes
+    for try in 1 2; do
+        mkdir -p "$WINEPREFIX"
+        "$wineserver" -p </dev/null >>"$log" 2>&1
+        # Creates or updates the prefix and brings the services up.
+        if timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
+            timeout 120 "$wine" cmd /c exit </dev/null >>"$log" 2>&1; then
+            echo "wine is up in $WINEPREFIX (try $try)"
+            exit 0
+        fi
+        echo "wine-server.sh: try $try: wine could not set up $WINEPREFIX; its log ends:" >&2
+        tail -n 20 "$log" >&2
+        "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+        timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
+        [[ -n $fresh ]] || break
+        rm -rf "$WINEPREFIX"
+        : >"$log"
+    done
     exit 1
     ;;
 stop)

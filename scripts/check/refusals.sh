@@ -5,7 +5,7 @@
 # another DLL; fits_oldest_cpu, for every machine whose row forbids
 # instructions, an object holding each kind it forbids; signing_begin, keys
 # at the edges of the key rule; signing_public_only, a key file holding the
-# secret key.
+# secret key; docs.sh, documents naming what is not there.
 #
 #   refusals.sh
 set -u
@@ -138,5 +138,21 @@ check "signing_public_only refuses the secret key" refuses signing_public_only r
 cat public.asc rsa2048.asc >both.asc
 check "signing_public_only refuses a public key with the secret one after it" \
     refuses signing_public_only both.asc
+
+# The documents' check: this tree's pass; a path that is not there, a
+# file the layout leaves out, and a name in the layout that is in no
+# folder are each refused.
+docs_tree() { # NAME: a copy of the tree, without what builds make
+    rm -rf "$1" && mkdir "$1" &&
+        tar -C "$here/../.." --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$1" -xf -
+}
+quiet_docs() { "$here/docs.sh" "$1" >/dev/null; }
+docs_tree docs-clean && check "docs.sh passes this tree" quiet_docs docs-clean
+docs_tree docs-path && printf '\nSee `packaging/pickone.rpmbuild`.\n' >>docs-path/docs/installing.md &&
+    check "docs.sh refuses a document naming a path that is not there" refuses quiet_docs docs-path
+docs_tree docs-unnamed && : >docs-unnamed/tests/unnamed.sh &&
+    check "docs.sh refuses a file the layout leaves out" refuses quiet_docs docs-unnamed
+docs_tree docs-stale && printf -- '- `gone.sh`: a helper no longer here\n' >>docs-stale/docs/building.md &&
+    check "docs.sh refuses a name in the layout that is in no folder" refuses quiet_docs docs-stale
 
 finish

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Why: a document that names a file that is not there sends its reader
+# nowhere, and a layout that leaves files out goes stale unseen.
+# Checks the documents of a source tree: every path the README, docs/ and
+# the man page name exists (a word that starts with one of the tree's
+# folders, a glob or a <placeholder> in it matching at least one file, and
+# every relative link); and the layout in docs/building.md names every
+# folder of the tree, every file of lib/, scripts/, scripts/check/ and
+# tests/, and no file name that is not in the tree.
+#
+#   docs.sh [TREE]       TREE: the source tree, this one by default
+set -u
+tree=$(realpath "${1:-$(dirname "$0")/../..}")
+# shellcheck source=lib/harness.sh
+source "$(dirname "$0")/../../lib/harness.sh"
+cd "$tree" || exit 1
+documents=(README.md docs/*.md man/pickone.1)
+mapfile -t folders < <(find . -mindepth 1 -maxdepth 1 -type d ! -name .git ! -name build ! -name dist -printf '%f\n' | sort)
+folder_pattern=$(IFS='|'; echo "${folders[*]//./\\.}")
+
+# A path, as a document writes it, exists: globs and <placeholders> match.
+exists() {
+    local path=${1%/} matches
+    path=$(sed -E 's/<[^>]*>/*/g' <<<"$path")
+    # shellcheck disable=SC2086 # the path's own glob is meant
+    matches=$(compgen -G "$path" | head -n 1)
+    [[ -n $matches ]]
+}
+
+for document in "${documents[@]}"; do
+    # Words that start with a folder of the tree, wherever they stand;
+    # cut at what cannot be in a path.
+    while read -r path; do
+        check "$document names $path, which exists" exists "$path"
+    done < <(grep -oE "(^|[^A-Za-z0-9_./-])($folder_pattern)/[A-Za-z0-9_.*<>/-]*" "$document" |
+        sed -E 's/^[^A-Za-z0-9_.]//; s/[.]+$//' | sort -u)
+    # Relative links, from the document's folder.
+    [[ $document == *.md ]] || continue
+    while read -r link; do
+        check "$document links to $link, which exists" exists "$(dirname "$document")/$link"
+    done < <(grep -oE '\]\([^)#]+' "$document" | sed 's/^](//' | grep -vE '^[a-z]+:' | sort -u)
+done
+
+# The layout: from its heading to the end of docs/building.md.
+layout=$(sed -n '/^## Layout of the source/,$p' docs/building.md)
+named() { # NAME [PATH]: as `NAME`, `NAME/`, or its path from the top
+    local name
+    for name in "$@"; do
+        grep -qF "\`$name\`" <<<"$layout" || grep -qF "\`$name/\`" <<<"$layout" || continue
+        return 0
+    done
+    return 1
+}
+for folder in "${folders[@]}"; do
+    check "the layout names the folder $folder/" bash -c "$(declare -f named); layout=\$1; named '$folder' ||
+        grep -qF '\`$folder/' <<<\"\$layout\"" sh "$layout"
+done
+for folder in lib scripts scripts/check tests; do
+    for file in "$folder"/*; do
+        check "the layout names $file" bash -c "$(declare -f named); layout=\$1; named '${file##*/}' '$file'" sh "$layout"
+    done
+done
+# Every file name the layout gives is a file of the tree.
+while read -r name; do
+    check "the layout's $name is in the tree" test -n "$(find . -path ./build -prune -o -path ./.git -prune -o -name "$name" -print -quit)"
+done < <(grep -oE '`[A-Za-z0-9_.-]+\.[A-Za-z0-9]+`' <<<"$layout" | tr -d '`' | sort -u)
+finish
