@@ -36,7 +36,9 @@ windows-*)
     [[ -f $dir/CTestTestfile.cmake ]] || { echo "soak.sh: no $dir: run scripts/test-all first" >&2; exit 2; }
     # A fresh prefix each time: the fixture makes it.
     clean() { rm -rf "$dir/wine-prefix" "$dir/wine-prefix.log"; }
-    suite_run() { WINEDEBUG=-all "${pinned[@]}" ctest --test-dir "$dir" --output-on-failure --timeout 900 -j 2; }
+    suite_run() {
+        WINEDEBUG=-all "${pinned[@]}" tests/wine-run-user.sh ctest --test-dir "$dir" --output-on-failure --timeout 900 -j 2
+    }
     ;;
 dos)
     [[ -f build/dos/CTestTestfile.cmake ]] || { echo "soak.sh: no build/dos: run scripts/test-all first" >&2; exit 2; }

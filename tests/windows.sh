@@ -8,7 +8,10 @@
 #   windows.sh PICKONE.EXE
 wine=${PICKONE_WINE:-$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)}
 [[ -n $wine ]] || { echo "windows.sh: wine64 is needed" >&2; exit 1; }
-export WINEDEBUG=-all
+# Wine's own errors, and nothing else of its, go to standard error: they are
+# kept apart from pickone's, which the cases compare, and shown with a
+# failed case.
+export WINEDEBUG=-all,err+all
 # Wine turns a wait on an object with a timeout into a deadline on the
 # caller's monotonic clock, which the wineserver, on the real clock, waits
 # for: on libfaketime's frozen monotonic clock, 21 years ahead of the
@@ -31,6 +34,17 @@ if LC_ALL=C x86_64-w64-mingw32-objdump -f "$pickone" | grep -q 'file format pei-
         "$tests_dir/wine32-clock.c" || { echo "windows.sh: wine32-clock.so cannot be built" >&2; exit 1; }
     wrapper=(timeout 60 env LD_PRELOAD="$scratch/wine32-clock.so" "$wine")
 fi
+
+wine_lines='^[0-9a-f]{4,}:err:'
+eval "harness_$(declare -f compare)"
+compare() {
+    grep -E "$wine_lines" "$6" >"$scratch/wine.err"
+    grep -vE "$wine_lines" "$6" >"$scratch/pickone.err"
+    mv "$scratch/pickone.err" "$6"
+    local failed_before=$failed
+    harness_compare "$@"
+    ((failed == failed_before)) || [[ ! -s $scratch/wine.err ]] || sed 's/^/  wine: /' "$scratch/wine.err"
+}
 
 # The cases of every platform.
 write_lists

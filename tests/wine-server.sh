@@ -19,13 +19,15 @@ wine=${3:-$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || tru
 wineserver=$(dirname "$wine")/wineserver
 [[ -x $wineserver ]] || wineserver=wineserver
 
-# The processes of this prefix: wine's own and the server, whose
-# environment names it.
+# The processes of this prefix: wine's programs (the server, the loader and
+# what it runs), whose environment names it.
+wine_dirs=("$(dirname "$(realpath "$wine")")/" "$(dirname "$(realpath "$(command -v "$wineserver")")")/")
 prefix_processes() {
-    local environ pid
+    local environ pid program
     for environ in /proc/[0-9]*/environ; do
         pid=${environ#/proc/} pid=${pid%/environ}
-        [[ $pid != "$$" ]] || continue
+        program=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+        [[ $program == "${wine_dirs[0]}"* || $program == "${wine_dirs[1]}"* ]] || continue
         { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
     done
     return 0
@@ -37,38 +39,29 @@ start)
     # one waits on, unlike the runner's pipe.
     log=$WINEPREFIX.log
     : >"$log"
-    # Wine's set-up of a new prefix, on a loaded machine, has once in some
-    # two hundred runs left it without kernel32.dll ("could not load
-    # kernel32.dll, status c0000135", 0.2 s after the start): that prefix
-    # is no prefix, and one this made is made once more from nothing. Each
-    # failed try is shown, and a second failure fails.
-    fresh=
-    [[ -e $WINEPREFIX ]] || fresh=yes
-    for try in 1 2; do
-        mkdir -p "$WINEPREFIX"
-        "$wineserver" -p </dev/null >>"$log" 2>&1
-        # Creates or updates the prefix and brings the services up.
-        if timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
-            timeout 120 "$wine" cmd /c exit </dev/null >>"$log" 2>&1; then
-            echo "wine is up in $WINEPREFIX (try $try)"
-            exit 0
-        fi
-        echo "wine-server.sh: try $try: wine could not set up $WINEPREFIX; its log ends:" >&2
-        tail -n 20 "$log" >&2
-        "$wineserver" -k </dev/null >/dev/null 2>&1 || true
-        timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
-        [[ -n $fresh ]] || break
-        rm -rf "$WINEPREFIX"
-        : >"$log"
-    done
+    mkdir -p "$WINEPREFIX"
+    "$wineserver" -p </dev/null >>"$log" 2>&1
+    # Creates or updates the prefix and brings the services up.
+    if timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
+        timeout 120 "$wine" cmd /c exit </dev/null >>"$log" 2>&1; then
+        echo "wine is up in $WINEPREFIX"
+        exit 0
+    fi
+    echo "wine-server.sh: wine could not set up $WINEPREFIX; its log ends:" >&2
+    tail -n 20 "$log" >&2
     exit 1
     ;;
 stop)
     "$wineserver" -k </dev/null >/dev/null 2>&1 || true
     # -k asks; wait until the server has gone, so that nothing outlives ctest.
     timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
-    # A process of the prefix left now would outlive the tests, and hold
-    # what the next run of them needs: name it, end it, and fail.
+    # Its clients end as it goes, each in its own time: a while for them.
+    # A process of the prefix left after that would outlive the tests, and
+    # hold what the next run of them needs: name it, end it, and fail.
+    for _ in {1..100}; do
+        [[ -n $(prefix_processes) ]] || break
+        sleep 0.1
+    done
     mapfile -t left < <(prefix_processes)
     if ((${#left[@]})); then
         echo "wine-server.sh: ${#left[@]} process(es) of $WINEPREFIX outlived its server:" >&2
