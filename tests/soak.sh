@@ -37,7 +37,7 @@ windows-*)
     # A fresh prefix each time: the fixture makes it.
     clean() { rm -rf "$dir/wine-prefix" "$dir/wine-prefix.log"; }
     suite_run() {
-        WINEDEBUG=-all "${pinned[@]}" tests/wine-run-user.sh ctest --test-dir "$dir" --output-on-failure --timeout 900 -j 2
+        WINEDEBUG=-all "${pinned[@]}" tests/wine-env.sh ctest --test-dir "$dir" --output-on-failure --timeout 900 -j 2
     }
     ;;
 dos)

@@ -35,7 +35,7 @@ if LC_ALL=C x86_64-w64-mingw32-objdump -f "$pickone" | grep -q 'file format pei-
     wrapper=(timeout 60 env LD_PRELOAD="$scratch/wine32-clock.so" "$wine")
 fi
 
-wine_lines='^[0-9a-f]{4,}:err:'
+wine_lines='^([0-9a-f]{4,}:)?err:'
 eval "harness_$(declare -f compare)"
 compare() {
     grep -E "$wine_lines" "$6" >"$scratch/wine.err"
