@@ -51,13 +51,14 @@ named() { # NAME [PATH]: as `NAME`, `NAME/`, or its path from the top
     done
     return 1
 }
+# A folder may also be named by a path below it.
+named_folder() { named "$1" || grep -qF "\`$1/" <<<"$layout"; }
 for folder in "${folders[@]}"; do
-    check "the layout names the folder $folder/" bash -c "$(declare -f named); layout=\$1; named '$folder' ||
-        grep -qF '\`$folder/' <<<\"\$layout\"" sh "$layout"
+    check "the layout names the folder $folder/" named_folder "$folder"
 done
 for folder in lib scripts scripts/check tests; do
     for file in "$folder"/*; do
-        check "the layout names $file" bash -c "$(declare -f named); layout=\$1; named '${file##*/}' '$file'" sh "$layout"
+        check "the layout names $file" named "${file##*/}" "$file"
     done
 done
 # Every file name the layout gives is a file of the tree.
