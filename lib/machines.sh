@@ -45,8 +45,11 @@ build_root() {
     built_here "$1" || echo "$project_root/build/chroots/${built[$1]}-$1"
 }
 
-# The Windows machines, as mingw-w64 names them.
+# The Windows machines, as mingw-w64 names them; windows_pe MACHINE: its
+# executables' PE format and COFF machine, as a Windows of that kind
+# loads them.
 windows_machines=(x86_64 i686)
+declare -A windows_pe=([x86_64]="PE32+ 8664" [i686]="PE32 014c")
 
 # The shipped executables, each built once into build/stage (scripts/stage)
 # and tested there; by their names: linux-MACHINE, windows-MACHINE, dos.

@@ -4,14 +4,22 @@
 # Sourced by the checks of a release: its manifest, which scripts/package
 # writes as each format makes its artifacts, a row each, a tab between the
 # fields: the artifact's name in DIST, the staged executable it carries (a
-# name of lib/machines.sh's shipped list, or -) and that executable's path
-# inside it (or -).
+# name of lib/machines.sh's shipped list, or -), that executable's path
+# inside it (or -), and the format that made it (a folder of packaging/).
+# Beside it, the stage the executables came from (stage-dir) and its run
+# (stage-run), and the URL the release was made for (url).
 #
 #   manifest_of DIST        the manifest's path: build/package/manifest
 #                           beside DIST
+#   release_url DIST        the URL the release was made for, PICKONE_URL
+#   stage_of DIST           the stage its executables came from
+#   stage_run_of DIST       that stage's run
 #   carried FILE INSIDE     the file at INSIDE in the artifact FILE, a
 #                           .tar.gz, .deb, .rpm or .zip, on stdout
 manifest_of() { echo "$(dirname "$1")/build/package/manifest"; }
+release_url() { cat "$(dirname "$1")/build/package/url"; }
+stage_of() { cat "$(dirname "$1")/build/package/stage-dir"; }
+stage_run_of() { cat "$(dirname "$1")/build/package/stage-run"; }
 
 carried() {
     case $1 in

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Why: most Debian users will install through the repository, and a mirror
 # must not be able to change what they get. The signed apt repository,
-# dist/apt, added as a user adds it, in minimal
-# systems of Debian releases old and new: the key in /etc/apt/keyrings, the
-# source in /etc/apt/sources.list.d (a one-line .list on the old release,
-# the repository's own deb822 pickone.sources on the new), then apt-get
+# dist/apt, added as a user adds it, in minimal systems of Debian releases
+# old and new: the key in /etc/apt/keyrings, the source in
+# /etc/apt/sources.list.d (a one-line .list on the old release, the
+# repository's own deb822 pickone.sources on the new, as it ships, the
+# release's URL, PICKONE_URL, alone replaced), then apt-get
 # update, install pickone, both forms run, and purge. A tampered InRelease,
 # and a tampered .deb in the pool, are refused. The repository is read from
 # a file: URI, as apt reads it from a web server, signatures and hashes
@@ -24,6 +25,23 @@ suites=("$@")
 source "$here/../../lib/machines.sh"
 # shellcheck source=lib/harness.sh
 source "$here/../../lib/harness.sh"
+# shellcheck source=scripts/manifest.sh
+source "$here/../../scripts/manifest.sh"
+
+# The release as a web server serves it, at file: URIs below /srv/pickone
+# in each system: pickone.sources as it ships, its URL's prefix,
+# PICKONE_URL, alone replaced, so that URIs naming what the release lacks
+# are found. served: the repository's folder below that URL, as URIs
+# names it.
+url=$(release_url "$dist")
+sources_file=$dist/apt/pickone.sources
+served=$(sed -n "s|^URIs: $url/\\([^/]*\\)/*\$|\\1|p" "$sources_file")
+repository_named() {
+    [[ -n $served && -s $dist/$served/dists/stable/InRelease ]] ||
+        { echo "$(grep '^URIs:' "$sources_file"): not the release's apt repository"; return 1; }
+}
+# Nothing else can be served without it.
+check "pickone.sources: its URIs are the release's apt repository, below $url" repository_named || { finish; exit 1; }
 
 # Only pickone's source is read, so that no Debian mirror is asked; the
 # lists of the release's own stay.
@@ -42,19 +60,25 @@ for suite in "${suites[@]}"; do
     }
     clean
     mkdir -p "$root/srv/pickone" "$root/etc/apt/keyrings"
-    cp -a "$dist/apt" "$root/srv/pickone/good"
     install -m 644 "$dist/pickone.asc" "$root/etc/apt/keyrings/pickone.asc"
-    # source_list NAME: the source of the repository /srv/pickone/NAME.
+    # site NAME: the release's repository served again, from
+    # /srv/pickone/NAME; its folder there on stdout.
+    site() {
+        mkdir -p "$root/srv/pickone/$1"
+        cp -a "$dist/$served" "$root/srv/pickone/$1/$served"
+        echo "$root/srv/pickone/$1/$served"
+    }
+    # source_list NAME: the source of the site /srv/pickone/NAME.
     source_list() {
         rm -f "$root"/etc/apt/sources.list.d/pickone.*
         if [[ $suite == bullseye ]]; then
-            echo "deb [signed-by=/etc/apt/keyrings/pickone.asc] file:/srv/pickone/$1 stable main" \
+            echo "deb [signed-by=/etc/apt/keyrings/pickone.asc] file:/srv/pickone/$1/$served stable main" \
                 >"$root/etc/apt/sources.list.d/pickone.list"
         else
-            sed "s|^URIs: .*|URIs: file:/srv/pickone/$1|" "$dist/apt/pickone.sources" \
-                >"$root/etc/apt/sources.list.d/pickone.sources"
+            sed "s|$url/|file:/srv/pickone/$1/|g" "$sources_file" >"$root/etc/apt/sources.list.d/pickone.sources"
         fi
     }
+    site good >/dev/null
     source_list good
     printf '3\r\nred\r\ngreen\r\nblue\r\n' >"$root/tmp/colours"
     check "$suite: apt-get update, with the signed repository" bash -c "
@@ -89,8 +113,8 @@ for suite in "${suites[@]}"; do
     # A client that takes Release and its detached Release.gpg, as some
     # mirrors and proxies serve them, with no InRelease: the detached
     # signature is made by the same key.
-    cp -a "$dist/apt" "$root/srv/pickone/detached"
-    rm "$root/srv/pickone/detached/dists/stable/InRelease"
+    detached=$(site detached)
+    rm "$detached/dists/stable/InRelease"
     source_list detached
     rm -f "$root"/var/lib/apt/lists/*pickone*
     check "$suite: no InRelease: apt-get update verifies Release.gpg, and installs" bash -c "
@@ -102,25 +126,23 @@ for suite in "${suites[@]}"; do
 
     # A mirror that changed what the signed Release says: a checksum of an
     # index, as it would to serve other packages.
-    cp -a "$dist/apt" "$root/srv/pickone/signature"
-    perl -0pi -e 's/^(SHA256:\n )([0-9a-f])/$1 . ($2 eq "f" ? "0" : "f")/me' \
-        "$root/srv/pickone/signature/dists/stable/InRelease"
-    rm "$root/srv/pickone/signature/dists/stable/Release.gpg"
+    signature=$(site signature)
+    perl -0pi -e 's/^(SHA256:\n )([0-9a-f])/$1 . ($2 eq "f" ? "0" : "f")/me' "$signature/dists/stable/InRelease"
+    rm "$signature/dists/stable/Release.gpg"
     source_list signature
     check "$suite: a tampered InRelease: apt-get update refuses it" bash -c "
-        ! cmp -s '$dist/apt/dists/stable/InRelease' '$root/srv/pickone/signature/dists/stable/InRelease' &&
+        ! cmp -s '$dist/$served/dists/stable/InRelease' '$signature/dists/stable/InRelease' &&
         ! chroot '$root' apt-get update ${only_pickone[*]} >'$root/tmp/update.log' 2>&1 &&
         grep -qE 'BADSIG|signatures were invalid|is not signed' '$root/tmp/update.log' &&
         ! chroot '$root' apt-get install -y ${only_pickone[*]} pickone >/dev/null 2>&1 || { cat '$root/tmp/update.log'; exit 1; }"
     rm -f "$root"/var/lib/apt/lists/*pickone*
 
     # A mirror that replaced a .deb, and left the signed indexes as they are.
-    cp -a "$dist/apt" "$root/srv/pickone/package"
-    deb=$root/srv/pickone/package/pool/main/p/pickone/pickone_${version}_$(dpkg --print-architecture).deb
+    deb=$(site package)/pool/main/p/pickone/pickone_${version}_$(dpkg --print-architecture).deb
     tamper "$deb"
     source_list package
     check "$suite: a tampered .deb in the pool: apt-get install refuses it" bash -c "
-        ! cmp -s '$dist/apt/pool/main/p/pickone/${deb##*/}' '$deb' &&
+        ! cmp -s '$dist/$served/pool/main/p/pickone/${deb##*/}' '$deb' &&
         chroot '$root' apt-get update ${only_pickone[*]} >/dev/null 2>&1 &&
         ! chroot '$root' apt-get install -y ${only_pickone[*]} pickone >'$root/tmp/install.log' 2>&1 &&
         grep -qE 'Hash Sum mismatch|unexpected size' '$root/tmp/install.log' && [[ ! -e '$root/usr/bin/pickone' ]] ||

@@ -22,10 +22,18 @@ for tool in lintian dpkg-deb; do
     command -v "$tool" >/dev/null || { echo "check.sh: $tool is needed (scripts/test-all installs it)" >&2; exit 1; }
 done
 
+architecture_named() { # DEB
+    local named=${1##*_} said
+    named=${named%.deb} said=$(dpkg-deb -f "$1" Architecture)
+    [[ $said == "$named" ]] || { echo "${1##*/} says Architecture: $said"; return 1; }
+}
 # lintian's own exit status passes warnings; no line at all is clean.
+# apt takes a .deb's architecture from its control file, its name from
+# the index: the two must be one.
 for deb in "$dist"/*.deb; do
     check "lintian --pedantic $(basename "$deb"): no error, no warning" bash -c "lintian --pedantic '$deb' 2>&1 |
         grep -v 'running with root privileges' | grep -E '^[EW]:' && exit 1 || exit 0"
+    check "$(basename "$deb"): its Architecture as its name says" architecture_named "$deb"
 done
 
 for machine in "${machines[@]}"; do

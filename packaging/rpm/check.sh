@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Why: an RPM must pass rpmlint and install and erase cleanly. Checks each
 # RPM: rpmlint with the RPM systems' settings; each binary RPM's executable
-# static against musl, small, and running under its machine's qemu, with
-# no dependency but rpm's own; this machine's RPM's header, installed into
+# the stage's, byte for byte, static against musl, small, and running
+# under its machine's qemu, with no dependency but rpm's own; this machine's RPM's header, installed into
 # a scratch root and erased without a trace. Signatures are
 # scripts/check/signed.sh's. Then the source RPM rebuilt on this machine
 # (rebuild-check.sh).
@@ -17,6 +17,9 @@ source "$here/../../lib/machines.sh"
 source "$here/../../lib/harness.sh"
 # shellcheck source=scripts/binaries.sh
 source "$here/../../scripts/binaries.sh"
+# shellcheck source=scripts/manifest.sh
+source "$here/../../scripts/manifest.sh"
+stage=$(stage_of "$dist")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for tool in rpmlint rpm rpm2cpio cpio gpg; do
@@ -52,6 +55,8 @@ for machine in "${machines[@]}"; do
     (cd "$scratch/rpm-$rpm" && rpm2cpio "$dist/pickone-$version-1.$rpm.rpm" | cpio -idm --quiet)
     check "$rpm .rpm: static against musl, at most 100 KB, runs" executable_ok "$machine" \
         "$scratch/rpm-$rpm/usr/bin/pickone"
+    check "$rpm .rpm: the stage's linux-$machine executable, byte for byte, as rpmbuild left it" \
+        cmp "$scratch/rpm-$rpm/usr/bin/pickone" "$stage/$(staged_executable "linux-$machine")"
     check "$rpm .rpm: no dependency but rpm's own" bash -c "
         ! rpm -qpR '$dist/pickone-$version-1.$rpm.rpm' 2>/dev/null | grep -v '^rpmlib('"
 done

@@ -3,7 +3,7 @@
 # and get the same bytes. The source tarball stands alone: unpacked at another path, with no git
 # about, the README's build command works, and scripts/package writes the
 # same bytes as the checkout did, the tarball and the source RPM included,
-# on another number of cores.
+# on another number of cores and three days later.
 #
 # It runs unsigned, PICKONE_SIGNING_KEY unset. When the checkout's release
 # was signed, with the key PICKONE_SIGNING_KEY still names, every file but
@@ -14,6 +14,8 @@
 #   check.sh DIST
 set -u
 dist=$(realpath "${1:?usage: check.sh DIST}")
+# shellcheck source=tests/faketime.sh
+source "$(dirname "$0")/../../tests/faketime.sh"
 # shellcheck source=lib/machines.sh
 source "$(dirname "$0")/../../lib/machines.sh"
 scratch=$(mktemp -d /tmp/pickone-tarball.XXXXXX)
@@ -29,15 +31,18 @@ check "the tarball holds no .git, and the commit's time" bash -c "[[ ! -e '$tree
 # under "Try it".
 build_command=$(awk '/^## Try it/ { under = 1 } under && /^    / { sub(/^    /, ""); print; block = 1; next }
     block { exit }' "$tree/README.md")
-# Its apt-get waits for another apt's lock, as every apt call here does.
-lock_wait='sudo() { if [[ $1 == apt-get ]]; then command sudo apt-get -o DPkg::Lock::Timeout=600 "${@:2}"; else command sudo "$@"; fi; }'
+# Its apt-get waits for another apt's locks, as every apt call here does.
+lock_wait="sudo() { if [[ \$1 == apt-get ]]; then command sudo '$(realpath "$(dirname "$0")/../../lib/apt-get.sh")' \"\${@:2}\"; else command sudo \"\$@\"; fi; }"
 check "the README's build command: $build_command" bash -c "$lock_wait; cd '$tree' && $build_command | grep -qxE 'red|green|blue'"
 rm -rf "$tree/build"
 # On one core, where the checkout's run had them all: the bytes must not
-# depend on the machine's core count either.
+# depend on the machine's core count either. And on a clock days ahead of
+# it (libfaketime, file times real): a date taken from the clock, not from
+# the commit, shows as a file that differs.
 one_core=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
-check "scripts/package, from the tarball, on one core, unsigned" bash -c "
-    taskset -c $one_core env -u PICKONE_SIGNING_KEY '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
+clock_ahead=(FAKETIME=+3d LD_PRELOAD="$faketime_library" NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
+check "scripts/package, from the tarball, on one core, three days on, unsigned" bash -c "
+    taskset -c $one_core env -u PICKONE_SIGNING_KEY ${clock_ahead[*]} '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
     { tail -n 30 '$scratch/package.log'; exit 1; }
     grep -qx 'package: PICKONE_SIGNING_KEY is not set: the release is built unsigned' '$scratch/package.log'"
 unsigned=$tree/dist
@@ -56,10 +61,11 @@ same_files() {
     diff <(files "$dist" | grep -vE "$added|^rpm/repodata/") <(files "$unsigned" | grep -v '^rpm/repodata/')
 }
 same_bytes() {
-    local file
-    files "$dist" | grep -vE "$added|$changed" | while read -r file; do
-        cmp "$dist/$file" "$unsigned/$file" || return 1
-    done
+    local file status=0
+    while read -r file; do
+        cmp -s "$dist/$file" "$unsigned/$file" || { echo "$file differs"; status=1; }
+    done < <(files "$dist" | grep -vE "$added|$changed")
+    return "$status"
 }
 # shellcheck source=scripts/signing.sh
 source "$(dirname "$0")/../../scripts/signing.sh"

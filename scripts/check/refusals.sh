@@ -3,9 +3,11 @@
 # each check of what ships a case it must refuse, and one it must pass:
 # windows_imports, an executable on msvcrt's 32-bit clock or importing
 # another DLL; fits_oldest_cpu, for every machine whose row forbids
-# instructions, an object holding each kind it forbids; signing_begin, keys
+# instructions, an object holding each kind it forbids, and one in a
+# function of a name close to the helpers it lets pass; signing_begin, keys
 # at the edges of the key rule; signing_public_only, a key file holding the
-# secret key; docs.sh, documents naming what is not there.
+# secret key; all.sh, checks that stop early, count too few cases or fail;
+# docs.sh, documents naming what is not there.
 #
 #   refusals.sh
 set -u
@@ -76,9 +78,10 @@ declare -A lacked=(
     [mipsel]='add.s $f0,$f1,$f2|mul.d $f0,$f2,$f4|cvt.d.w $f0,$f2|c.eq.d $f0,$f2|lwc1 $f0,0($4)|swc1 $f0,0($4)|ldc1 $f0,0($4)|sdc1 $f0,0($4)|lwxc1 $f0,$4($5)|swxc1 $f0,$4($5)|ldxc1 $f0,$4($5)|sdxc1 $f0,$4($5)|luxc1 $f0,$4($5)|suxc1 $f0,$4($5)|mfc1 $4,$f0|mtc1 $4,$f0|mfhc1 $4,$f0|mthc1 $4,$f0|cfc1 $4,$31|ctc1 $4,$31|bc1t 1f|bc1f 1f'
 )
 lacked[mips64el]="${lacked[mipsel]}|dmfc1 \$4,\$f0|dmtc1 \$4,\$f0|add.ps \$f0,\$f2,\$f4"
-# assembled NAME MACHINE INSTRUCTION: an object whose function f holds it.
+# assembled NAME MACHINE INSTRUCTION [FUNCTION]: an object whose function
+# FUNCTION (f) holds it.
 assembled() {
-    printf '\t.text\n\t.globl f\nf:\n\t%s\n1:\n\tnop\n' "$3" >"$1.s"
+    printf '\t.text\n\t.globl %s\n%s:\n\t%s\n1:\n\tnop\n' "${4:-f}" "${4:-f}" "$3" >"$1.s"
     # shellcheck disable=SC2086 # the assembler's flags, words
     "${gnu_triple[$2]}-as" ${assembler[$2]} -o "$1.o" "$1.s"
 }
@@ -98,6 +101,22 @@ for machine in "${machines[@]}"; do
             { fail "fits_oldest_cpu $machine: ${instructions[i]} does not assemble" "$(cat "$machine-$i.log")"; continue; }
         check "fits_oldest_cpu $machine: refuses ${instructions[i]}" \
             refuses fits_oldest_cpu "$machine" "$machine-$i.o"
+    done
+    # Only musl's helpers that it calls on a processor that has them pass,
+    # by their exact names (ARM's __a_cas_v7 and the like): not another
+    # of musl's functions, nor a name close to theirs.
+    for named in __memcpy:refuses __a_cas_v5:refuses a_cas_v7:refuses __a_cas_v7x:refuses \
+        __a_cas_v7:passes __a_barrier_v6:passes; do
+        function=${named%:*} outcome=${named#*:}
+        assembled "$machine-$function" "$machine" "${instructions[0]}" "$function" 2>"$machine-$function.log" ||
+            { fail "fits_oldest_cpu $machine: $function does not assemble" "$(cat "$machine-$function.log")"; continue; }
+        if [[ $outcome == passes ]]; then
+            check "fits_oldest_cpu $machine: passes ${instructions[0]} in $function" \
+                fits_oldest_cpu "$machine" "$machine-$function.o"
+        else
+            check "fits_oldest_cpu $machine: refuses ${instructions[0]} in $function" \
+                refuses fits_oldest_cpu "$machine" "$machine-$function.o"
+        fi
     done
 done
 
@@ -138,6 +157,48 @@ check "signing_public_only refuses the secret key" refuses signing_public_only r
 cat public.asc rsa2048.asc >both.asc
 check "signing_public_only refuses a public key with the secret one after it" \
     refuses signing_public_only both.asc
+
+# The release's checks in a row (all.sh), over checks of its own and a
+# manifest of two artifacts of the format x: checks that keep every rule
+# pass; one that exits 0 with no count line (a guard that ends it early),
+# counts fewer cases than its artifacts, counts a failure and exits 0, or
+# fails, is refused, and no check runs after it; so is a format that made
+# artifacts and has no check.
+stub_checks() { # NAME X-CHECK-BODY
+    local tree=$scratch/$1 check
+    mkdir -p "$tree/scripts/check" "$tree/packaging/x" "$tree/packaging/source" "$tree/build/package" "$tree/dist"
+    for check in scripts/check/release.sh scripts/check/signed.sh scripts/check/sbom.sh packaging/source/check.sh; do
+        printf '#!/bin/sh\necho ran >>"%s/ran"\necho "1 passed, 0 failed, 0 skipped"\n' "$tree" >"$tree/$check"
+    done
+    printf '#!/bin/sh\n%s\n' "$2" >"$tree/packaging/x/check.sh"
+    chmod +x "$tree"/scripts/check/*.sh "$tree"/packaging/*/check.sh
+    printf 'a.zip\t-\t-\tx\nb.zip\t-\t-\tx\ns.tar.gz\t-\t-\tsource\n' >"$tree/build/package/manifest"
+}
+all_checks() { # NAME
+    PICKONE_CHECKS=$scratch/$1 "$here/all.sh" "$scratch/$1/dist" /dev/null "$scratch/chroots" >"$scratch/$1.log" 2>&1
+}
+# refused_run NAME SAYS: all.sh fails, says SAYS, and runs no check after x's.
+refused_run() {
+    ! all_checks "$1" && grep -q "$2" "$scratch/$1.log" && [[ $(wc -l <"$scratch/$1/ran") == 3 ]] ||
+        { cat "$scratch/$1.log"; return 1; }
+}
+stub_checks all-kept 'echo "2 passed, 0 failed, 1 skipped"'
+check "all.sh passes checks that keep every rule" all_checks all-kept
+stub_checks all-early 'exit 0'
+check "all.sh refuses a check that exits 0 before its count line" refused_run all-early 'without its count line'
+stub_checks all-fewer 'echo "1 passed, 0 failed, 0 skipped"'
+check "all.sh refuses a check of fewer cases than its artifacts" refused_run all-fewer 'fewer than the 2'
+stub_checks all-hidden 'echo "2 passed, 1 failed, 0 skipped"; echo "1 passed, 0 failed, 0 skipped"'
+check "all.sh refuses a check that failed a case and exited 0" refused_run all-hidden 'failed 1 case'
+stub_checks all-failed 'echo "2 passed, 0 failed, 0 skipped"; exit 1'
+check "all.sh refuses a check that fails, and stops there" refused_run all-failed 'failed, status 1'
+stub_checks all-unchecked 'echo "2 passed, 0 failed, 0 skipped"'
+printf 'c.zip\t-\t-\ty\n' >>"$scratch/all-unchecked/build/package/manifest"
+refused_unchecked() {
+    ! all_checks all-unchecked && grep -q 'the format y made artifacts, and has no check.sh' "$scratch/all-unchecked.log" &&
+        [[ ! -e $scratch/all-unchecked/ran ]] || { cat "$scratch/all-unchecked.log"; return 1; }
+}
+check "all.sh refuses a format that made artifacts and has no check" refused_unchecked
 
 # The documents' check: this tree's pass; a path that is not there, a
 # file the layout leaves out, and a name in the layout that is in no

@@ -4,8 +4,11 @@
 # nothing else, each in SHA256SUMS; and the executable inside every
 # artifact, the copies in the repositories included, listed in TESTED (the
 # build/tested.sha256 that scripts/test-all writes) under the name it was
-# staged and tested as, with its sha256. It also refuses a TESTED list that
-# lacks one of them, to show that it can.
+# staged and tested as, with its sha256; TESTED written by the tests of
+# the stage the packages were made from; and every address under the
+# release's URL that its files name, a file or folder of it. It also
+# refuses a TESTED list that lacks one of them, one of another stage, and
+# an address the release lacks, to show that it can.
 #
 #   release.sh DIST TESTED
 set -u
@@ -71,7 +74,7 @@ check "a manifest whose mips64el archive carries mipsel's executable: refused" r
 
 # The executables the artifacts carry, a line each: its sha256, the name
 # it was staged as, the artifact's path in DIST.
-while IFS=$'\t' read -r artifact name inside; do
+while IFS=$'\t' read -r artifact name inside _; do
     [[ $name != - ]] || continue
     copies=("$artifact")
     [[ $artifact != *.deb ]] || copies+=("apt/pool/main/p/pickone/$artifact")
@@ -95,10 +98,52 @@ check "every artifact's executable is one tested, $(wc -l <"$scratch/carried") o
 # A run that could not test one (no wine, say) says so in TESTED.
 while read -r _ name what; do
     [[ $what != "not tested here" ]] || skip "$name" "tested.sha256 says it was not tested here"
-done <"$tested"
+done < <(grep -v '^#' "$tested")
+# The list is the one written by the tests of the very stage the packages
+# were made from: a stage made again, and a list rewritten to its sha256,
+# is not a stage tested.
+bound() { # TESTED
+    local run packaged
+    run=$(sed -n 's/^# stage //p' "$1") packaged=$(stage_run_of "$dist")
+    [[ -n $run ]] || { echo "$1 names no stage's run: scripts/test-all did not write it"; return 1; }
+    [[ $run == "$packaged" ]] ||
+        { echo "$1 was written by the tests of the stage of $run; the packages are of the stage of $packaged, not tested"; return 1; }
+}
+check "the tested list is the one the tests of the packaged stage wrote" bound "$tested"
+sed '1s/^# stage .*/# stage 2000-01-01T00:00:00Z 0123456789abcdef/' "$tested" >"$scratch/other-run"
+grep -v '^# stage ' "$tested" >"$scratch/no-run"
+refuses_unbound() { ! bound "$scratch/other-run" >/dev/null && ! bound "$scratch/no-run" >/dev/null; }
+check "a tested list of another stage's run, or of none, each sha256 the same: refused" refuses_unbound
 # The check refuses a list whose first executable's sha256 is another.
-sed '1y/0123456789abcdef/123456789abcdef0/' "$tested" >"$scratch/doctored"
+sed '/^#/b; y/0123456789abcdef/123456789abcdef0/; :rest; n; b rest' "$tested" >"$scratch/doctored"
 refuses_doctored() { ! listed "$scratch/doctored" >/dev/null; }
 check "a tested list with one executable's sha256 changed: refused" refuses_doctored
+
+# Every address under the release's URL that a file of it names is a file
+# or folder of the release: a repository's file that names another folder
+# sends its users to nothing. The key is there only in a signed release.
+url=$(release_url "$dist")
+addressed() { # DIST
+    local address path status=0
+    while read -r address; do
+        path=${address#"$url"} path=${path#/}
+        [[ -z $path || -e $1/$path ]] && continue
+        [[ $path == pickone.asc && ! -e $dist/pickone.asc ]] && continue
+        echo "$address: the release has no $path"
+        status=1
+    done < <(grep -rIoh -- "${url}[^][:space:]\"'<>(),;]*" "$1" | sed 's/[.:]*$//' | sort -u)
+    return "$status"
+}
+check "every address under $url that the release names is in it" addressed "$dist"
+[[ -e $dist/pickone.asc ]] || skip "the key's address" "an unsigned release has no pickone.asc"
+mkdir "$scratch/misaddressed"
+cp -a "$dist/apt" "$dist/rpm" "$scratch/misaddressed/"
+[[ ! -e $dist/pickone.asc ]] || cp "$dist/pickone.asc" "$scratch/misaddressed/"
+sed -i "s|^baseurl=.*|baseurl=$url/repo|" "$scratch/misaddressed/rpm/pickone.repo"
+refuses_misaddressed() {
+    local said
+    ! said=$(addressed "$scratch/misaddressed") && grep -qx "$url/repo: the release has no repo" <<<"$said"
+}
+check "a pickone.repo whose baseurl is a folder the release lacks: refused" refuses_misaddressed
 
 finish

@@ -24,7 +24,7 @@ manifest=$(manifest_of "$dist")
 # nothing for a source.
 executable_of() { # ARTIFACT
     local artifact name inside
-    while IFS=$'\t' read -r artifact name inside; do
+    while IFS=$'\t' read -r artifact name inside _; do
         [[ $artifact == "$1" && $name != - ]] || continue
         carried "$dist/$artifact" "$inside"
     done <"$manifest"

@@ -5,7 +5,7 @@
 # the commit's time, and refuses a tampered SHA256SUMS; rpm, this system's
 # and the oldest ones in reach (Debian 11's, and Ubuntu 20.04's, of RHEL 8's
 # series, each in a minimal system made once in CHROOTS), verifies every
-# RPM and refuses a tampered one.
+# RPM, wherever in the release, and refuses a tampered one.
 #
 #   signed.sh DIST CHROOTS
 set -u
@@ -52,8 +52,8 @@ rpm_checks() {
     shift 3
     check "$name: imports pickone.asc" "$@" sh -c 'rpm --dbpath "$2/rpmdb" --initdb &&
         rpm --dbpath "$2/rpmdb" --import "$1/pickone.asc"' sh "$dist_seen" "$scratch_seen"
-    check "$name: every RPM, signed, its signature and digests verified" "$@" sh -c '
-        for rpm in "$1"/*.rpm; do
+    check "$name: every RPM, the repository's copies too, signed, its signature and digests verified" "$@" sh -c '
+        for rpm in $(find "$1" -name "*.rpm" | sort); do
             rpm --dbpath "$2/rpmdb" -Kv "$rpm" >"$2/k.log" 2>&1 &&
             grep -q "Header V4 RSA/SHA256 Signature, key ID .*: OK" "$2/k.log" &&
             ! grep -qE "NOKEY|BAD|NOT OK" "$2/k.log" || { cat "$2/k.log"; exit 1; }
@@ -99,7 +99,7 @@ for old in bullseye focal; do
     [[ -z $made ]] || echo "$made"
     rm -rf "$root/dist" "$root/scratch"
     mkdir -p "$root/dist" "$root/scratch"
-    cp "$dist"/*.rpm "$dist/pickone.asc" "$root/dist/"
+    (cd "$dist" && find . -name '*.rpm' | cpio -pdm --quiet "$root/dist") && cp "$dist/pickone.asc" "$root/dist/"
     cp "$scratch/tampered.rpm" "$root/scratch/"
     rpm_checks "$name's rpm $(chroot "$root" rpm --version | awk '{ print $3 }')" /dist /scratch \
         chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C
