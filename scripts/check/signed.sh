@@ -99,7 +99,7 @@ for old in bullseye focal; do
     [[ -z $made ]] || echo "$made"
     rm -rf "$root/dist" "$root/scratch"
     mkdir -p "$root/dist" "$root/scratch"
-    (cd "$dist" && find . -name '*.rpm' | cpio -pdm --quiet "$root/dist") && cp "$dist/pickone.asc" "$root/dist/"
+    (cd "$dist" && find . -name '*.rpm' | cpio -pdm --quiet "$(realpath "$root")/dist") && cp "$dist/pickone.asc" "$root/dist/"
     cp "$scratch/tampered.rpm" "$root/scratch/"
     rpm_checks "$name's rpm $(chroot "$root" rpm --version | awk '{ print $3 }')" /dist /scratch \
         chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C
