@@ -1,10 +1,31 @@
-# Builds PICKONE.COM, pickone for DOS on a 386 or later, with the host's
-# g++ -m16 (real-mode code with 32-bit operands) and the DOS layer in
-# src/dos in place of a C library:
+# Builds pickone for DOS on a 386 or later, for a machine of
+# packaging/dos-machines (the first by default), as the executable its row
+# names (PICKONE.COM), with the host's g++ -m16 (real-mode code with 32-bit
+# operands) and the DOS layer in src/dos in place of a C library:
 #
 #   cmake -B build/dos --toolchain cmake/dos.cmake && cmake --build build/dos
 #
 # Its tests run in DOSBox (tests/dos.sh).
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PICKONE_MACHINE)
+execute_process(
+  COMMAND awk -f ${CMAKE_CURRENT_LIST_DIR}/../lib/machine-table.awk -v columns=machine,executable
+          ${CMAKE_CURRENT_LIST_DIR}/../packaging/dos-machines
+  OUTPUT_VARIABLE rows OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE read_status)
+string(REPLACE "\n" ";" rows "${rows}")
+set(PICKONE_DOS_EXECUTABLE "")
+foreach(row IN LISTS rows)
+  string(REPLACE "\t" ";" row "${row}")
+  list(GET row 0 machine)
+  if(NOT PICKONE_MACHINE)
+    set(PICKONE_MACHINE ${machine})
+  endif()
+  if(machine STREQUAL PICKONE_MACHINE)
+    list(GET row 1 PICKONE_DOS_EXECUTABLE)
+  endif()
+endforeach()
+if(NOT read_status EQUAL 0 OR NOT PICKONE_DOS_EXECUTABLE)
+  message(FATAL_ERROR "PICKONE_MACHINE: no machine ${PICKONE_MACHINE} in packaging/dos-machines")
+endif()
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_CXX_COMPILER g++)

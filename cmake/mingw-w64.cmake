@@ -1,21 +1,32 @@
-# Cross-builds a native, self-contained pickone.exe with mingw-w64 (Debian's
-# g++-mingw-w64-x86-64-posix, or g++-mingw-w64-i686-posix for 32-bit
-# Windows), and runs its tests under wine (wine64, or wine32 for i686):
+# Cross-builds a native, self-contained pickone.exe with mingw-w64, for a
+# machine of packaging/windows-machines (the first by default), and runs its
+# tests under the wine its row names:
 #
 #   cmake -B build/windows --toolchain cmake/mingw-w64.cmake
 #   cmake -B build/windows-i686 --toolchain cmake/mingw-w64.cmake -DPICKONE_MACHINE=i686
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PICKONE_MACHINE)
+set(table awk -f ${CMAKE_CURRENT_LIST_DIR}/../lib/machine-table.awk)
 if(NOT PICKONE_MACHINE)
-  set(PICKONE_MACHINE x86_64)
+  execute_process(COMMAND ${table} -v columns=machine ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows-machines
+    OUTPUT_VARIABLE PICKONE_MACHINE OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX REPLACE "\n.*" "" PICKONE_MACHINE "${PICKONE_MACHINE}")
 endif()
-if(PICKONE_MACHINE STREQUAL x86_64)
-  set(wine_names wine64 wine)
-elseif(PICKONE_MACHINE STREQUAL i686)
-  set(wine_names wine)
-else()
-  message(FATAL_ERROR "PICKONE_MACHINE: x86_64 or i686 for Windows, not ${PICKONE_MACHINE}")
+# The machine's row, by the table's one reader: the columns the build reads.
+execute_process(
+  COMMAND ${table} -v columns=mingw,wine,wine_clock -v where=machine=${PICKONE_MACHINE}
+          ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows-machines
+  OUTPUT_VARIABLE row OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE read_status)
+if(NOT read_status EQUAL 0 OR NOT row)
+  message(FATAL_ERROR "PICKONE_MACHINE: no machine ${PICKONE_MACHINE} in packaging/windows-machines")
 endif()
-set(mingw ${PICKONE_MACHINE}-w64-mingw32)
+string(REPLACE "\t" ";" row "${row}")
+list(GET row 0 mingw)
+list(GET row 1 wine_names)
+list(GET row 2 PICKONE_WINE_CLOCK_CC)
+string(REPLACE "," ";" wine_names "${wine_names}")
+if(PICKONE_WINE_CLOCK_CC STREQUAL "-")
+  set(PICKONE_WINE_CLOCK_CC "")
+endif()
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${PICKONE_MACHINE})
 set(CMAKE_C_COMPILER ${mingw}-gcc-posix)

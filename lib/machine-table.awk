@@ -1,9 +1,14 @@
 # Why: three languages read the machine table (cmake, the shell scripts and
 # the RPM recipe), and a new column must break none of them.
-# The one reader of packaging/machines, by column name: its first line that
-# is not a comment names the columns, and the last column takes the rest of
-# its row (a text with blanks). Prints the columns asked for, tab-separated,
-# a row per machine, in the table's order:
+# The one reader of the tables of what pickone ships for (packaging/machines
+# and the others beside it), by column name: a table's first line that is
+# not a comment names the columns, and the last column takes the rest of
+# its row (a text with blanks); any other field with blanks is written in
+# double quotes. A column named with a * after it is a key: no value of it
+# (each of a comma-separated list; - is none) is in two rows, and a table
+# where one is fails, with one message naming both rows. Prints the
+# columns asked for, tab-separated, a row per machine, in the table's
+# order:
 #
 #   awk -f lib/machine-table.awk -v columns=machine,gnu [-v where=rpm=x86_64] packaging/machines
 #
@@ -17,7 +22,11 @@ BEGIN {
 /^[ \t]*(#|$)/ { next }
 !header_count {
     header_count = NF
-    for (i = 1; i <= NF; i++) index_of[$i] = i
+    for (i = 1; i <= NF; i++) {
+        name = $i
+        if (sub(/[*]$/, "", name)) key[i] = name
+        index_of[name] = i
+    }
     for (i = 1; i <= wanted_count; i++)
         if (!(wanted[i] in index_of)) { print "machine-table.awk: no column " wanted[i] >"/dev/stderr"; failed = 1; exit 1 }
     if (where != "" && !(where_name in index_of)) {
@@ -30,13 +39,32 @@ BEGIN {
     rest = $0
     for (i = 1; i < header_count; i++) {
         sub(/^[ \t]+/, "", rest)
-        match(rest, /^[^ \t]+/)
-        field[i] = substr(rest, 1, RLENGTH)
+        if (rest ~ /^"/) {
+            match(rest, /^"[^"]*"/)
+            field[i] = substr(rest, 2, RLENGTH - 2)
+        } else {
+            match(rest, /^[^ \t]+/)
+            field[i] = substr(rest, 1, RLENGTH)
+        }
         rest = substr(rest, RLENGTH + 1)
     }
     sub(/^[ \t]+/, "", rest)
     sub(/[ \t]+$/, "", rest)
     field[header_count] = rest
+    for (i = 1; i <= header_count; i++) {
+        if (!(i in key)) continue
+        value_count = split(field[i], values, ",")
+        for (v = 1; v <= value_count; v++) {
+            if (values[v] == "-") continue
+            if ((i, values[v]) in keyed) {
+                print FILENAME ": line " FNR ", " field[1] ": its " key[i] " " values[v] " is line " keyed[i, values[v]] \
+                    "'s too" >"/dev/stderr"
+                failed = 1
+                exit 1
+            }
+            keyed[i, values[v]] = FNR " (" field[1] ")"
+        }
+    }
     if (where != "" && field[index_of[where_name]] != where_value) next
     line = ""
     for (i = 1; i <= wanted_count; i++) line = line (i > 1 ? "\t" : "") field[index_of[wanted[i]]]

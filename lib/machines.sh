@@ -8,21 +8,30 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 version=$(sed -n 's/^project(pickone VERSION \([0-9.]*\).*/\1/p' "$project_root/CMakeLists.txt")
 [[ -n $version ]] || { echo "no version in $project_root/CMakeLists.txt" >&2; exit 1; }
 
-# machines: the names, in the table's order; then one array by name for
-# each column the scripts read (the processor, musl's triple and the flags
-# are the build's, cmake/linux.cmake). debian and cpus are lists
-# (comma-separated in the table); debian_architectures is every machine's,
-# in the table's order.
+# table TABLE COLUMNS: the rows of packaging/TABLE through its one reader
+# (lib/machine-table.awk), into table_rows; a table it refuses ends the
+# script, with the reader's message.
+table() {
+    table_rows=$(awk -f "$project_root/lib/machine-table.awk" -v columns="$2" "$project_root/packaging/$1") || exit 1
+}
+
+# machines: the Linux machines' names, in the table's order; then one
+# array by name for each column the scripts read (the processor, musl's
+# triple and the flags are the build's, cmake/linux.cmake). debian and cpus
+# are lists (comma-separated in the table); debian_architectures is every
+# machine's, in the table's order.
 machines=() debian_architectures=()
-declare -A gnu_triple debian rpm_arch qemu cpus forbidden built machine_text
-while IFS=$'\t' read -r name gnu debs rpm emulator models bad where text; do
+declare -A gnu_triple debian rpm_arch arch_linux qemu cpus forbidden built machine_text samples assembler
+table machines machine,gnu,debian,rpm,arch,qemu,cpus,forbidden,built,samples,assembler,text
+while IFS=$'\t' read -r name gnu debs rpm arch emulator models bad where instructions flags text; do
     machines+=("$name")
-    gnu_triple[$name]=$gnu debian[$name]=${debs//,/ } rpm_arch[$name]=$rpm qemu[$name]=$emulator
+    gnu_triple[$name]=$gnu debian[$name]=${debs//,/ } rpm_arch[$name]=$rpm arch_linux[$name]=$arch
+    qemu[$name]=$emulator
     IFS=, read -r -a debs <<<"$debs"
     debian_architectures+=("${debs[@]}")
     cpus[$name]=${models//,/ } forbidden[$name]=$bad built[$name]=$where machine_text[$name]=$text
-done < <(awk -f "$project_root/lib/machine-table.awk" -v columns=machine,gnu,debian,rpm,qemu,cpus,forbidden,built,text \
-    "$project_root/packaging/machines")
+    samples[$name]=$instructions assembler[$name]=$flags
+done <<<"$table_rows"
 ((${#machines[@]})) || { echo "no machine read from $project_root/packaging/machines" >&2; exit 1; }
 # deb_arch MACHINE: the Debian architecture whose musl-dev and compiler
 # build it; oldest_cpu MACHINE: the oldest processor it claims.
@@ -45,11 +54,37 @@ build_root() {
     built_here "$1" || echo "$project_root/build/chroots/${built[$1]}-$1"
 }
 
-# The Windows machines, as mingw-w64 names them; windows_pe MACHINE: its
-# executables' PE format and COFF machine, as a Windows of that kind
-# loads them.
-windows_machines=(x86_64 i686)
-declare -A windows_pe=([x86_64]="PE32+ 8664" [i686]="PE32 014c")
+# windows_machines: the Windows machines, packaging/windows-machines's
+# rows; an array by name for each column (windows_pe: the format and the
+# COFF machine, a blank between; windows_wine: the loaders' names, blanks
+# between).
+windows_machines=()
+declare -A windows_mingw windows_debian windows_pe windows_clock32 windows_wine windows_wine_debian \
+    windows_wine_clock windows_text
+table windows-machines machine,mingw,debian,pe,coff,clock32,wine,wine_debian,wine_clock,text
+while IFS=$'\t' read -r name mingw debian_name pe coff clock32 wine wine_debian wine_clock text; do
+    windows_machines+=("$name")
+    windows_mingw[$name]=$mingw windows_debian[$name]=$debian_name windows_pe[$name]="$pe $coff"
+    windows_clock32[$name]=$clock32 windows_wine[$name]=${wine//,/ } windows_wine_debian[$name]=${wine_debian//,/ }
+    windows_wine_clock[$name]=$wine_clock windows_text[$name]=$text
+done <<<"$table_rows"
+# wine_loader MACHINE: the path of the first of its wine loaders that is
+# installed, or nothing.
+wine_loader() {
+    local loader
+    for loader in ${windows_wine[$1]}; do
+        [[ ! -x /usr/lib/wine/$loader ]] || { echo "/usr/lib/wine/$loader"; return; }
+    done
+}
+
+# dos_machines: the DOS machines, packaging/dos-machines's rows, with
+# dos_executable and dos_text by name.
+dos_machines=()
+declare -A dos_executable dos_text
+table dos-machines machine,executable,text
+while IFS=$'\t' read -r name executable text; do
+    dos_machines+=("$name") dos_executable[$name]=$executable dos_text[$name]=$text
+done <<<"$table_rows"
 
 # The shipped executables, each built once into build/stage (scripts/stage)
 # and tested there; by their names: linux-MACHINE, windows-MACHINE, dos.
@@ -57,12 +92,12 @@ declare -A windows_pe=([x86_64]="PE32+ 8664" [i686]="PE32 014c")
 shipped=()
 for name in "${machines[@]}"; do shipped+=("linux-$name"); done
 for name in "${windows_machines[@]}"; do shipped+=("windows-$name"); done
-shipped+=(dos)
+shipped+=("${dos_machines[@]}")
 staged_executable() {
     case $1 in
     linux-*) echo "$1/root/usr/bin/pickone" ;;
     windows-*) echo "$1/root/usr/bin/pickone.exe" ;;
-    dos) echo "dos/PICKONE.COM" ;;
+    *) echo "$1/${dos_executable[$1]}" ;;
     esac
 }
 

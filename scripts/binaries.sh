@@ -4,7 +4,8 @@
 # Sourced by the scripts that stage and check the shipped executables: what
 # makes one fit to ship. Needs lib/machines.sh sourced first.
 #
-#   windows_imports EXE       the DLLs it imports and the clock functions it
+#   windows_imports MACHINE EXE
+#                             the DLLs it imports and the clock functions it
 #                             calls; fails when a DLL is not Windows' own
 #                             KERNEL32 or msvcrt (an api-ms-win-* set would tie
 #                             it to newer Windows), or when the clock is not
@@ -18,7 +19,7 @@
 # Each says what is wrong when it fails.
 windows_imports() {
     local dump imports clock
-    dump=$(LC_ALL=C x86_64-w64-mingw32-objdump -p "$1")
+    dump=$(LC_ALL=C "${windows_mingw[$1]}-objdump" -p "$2")
     imports=$(sed -n 's/^\tDLL Name: //p' <<<"$dump" | sort -f | tr '\n' ' ')
     # An import's line: its address, the hint (binutils 2.40) or a bound
     # time and the hint (2.44), its name.

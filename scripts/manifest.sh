@@ -12,12 +12,17 @@
 #   manifest_of DIST        the manifest's path: build/package/manifest
 #                           beside DIST
 #   release_url DIST        the URL the release was made for, PICKONE_URL
+#   folder_of DIST FORMAT   the folder of DIST that FORMAT made (a
+#                           repository): the first of its rows' paths
 #   stage_of DIST           the stage its executables came from
 #   stage_run_of DIST       that stage's run
 #   carried FILE INSIDE     the file at INSIDE in the artifact FILE, a
 #                           .tar.gz, .deb, .rpm or .zip, on stdout
 manifest_of() { echo "$(dirname "$1")/build/package/manifest"; }
 release_url() { cat "$(dirname "$1")/build/package/url"; }
+folder_of() {
+    awk -F '\t' -v format="$2" '$4 == format && $1 ~ /\// { sub(/\/.*/, "", $1); print $1; exit }' "$(manifest_of "$1")"
+}
 stage_of() { cat "$(dirname "$1")/build/package/stage-dir"; }
 stage_run_of() { cat "$(dirname "$1")/build/package/stage-run"; }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end cases for pickone.exe under wine: the cases whose behaviour is
 # the same on Windows, with CR LF line ends, and the ones that are Windows'
-# own: wildcard expansion by the runtime, and -c through cmd.exe. A 32-bit
-# pickone.exe runs under wine32 (PICKONE_WINE, the 32-bit loader), its
-# frozen clock from wine32-clock.c, which i686-linux-gnu-gcc builds here.
+# own: wildcard expansion by the runtime, and -c through cmd.exe, under the
+# wine PICKONE_WINE names. Where that wine is one libfaketime does not
+# reach (32-bit wine), PICKONE_WINE_CLOCK_CC names the compiler that builds
+# its frozen clock from wine32-clock.c here.
 #
 #   windows.sh PICKONE.EXE
 wine=${PICKONE_WINE:-$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)}
@@ -27,10 +28,10 @@ export FAKETIME_DONT_FAKE_MONOTONIC=1
 PICKONE_WRAPPER="timeout 60 $wine" PICKONE_LINE_END=$'\r\n'
 # shellcheck source=tests/frozen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/frozen.sh"
-if LC_ALL=C x86_64-w64-mingw32-objdump -f "$pickone" | grep -q 'file format pei-i386'; then
+if [[ -n ${PICKONE_WINE_CLOCK_CC:-} ]]; then
     # libfaketime does not reach wine's 32-bit side, which reads the clock
     # through glibc's 64-bit entry points: the clock there is this one's.
-    i686-linux-gnu-gcc -shared -fPIC -O2 -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 -o wine32-clock.so \
+    "$PICKONE_WINE_CLOCK_CC" -shared -fPIC -O2 -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 -o wine32-clock.so \
         "$tests_dir/wine32-clock.c" || { echo "windows.sh: wine32-clock.so cannot be built" >&2; exit 1; }
     wrapper=(timeout 60 env LD_PRELOAD="$scratch/wine32-clock.so" "$wine")
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Why: most Debian users will install through the repository, and a mirror
-# must not be able to change what they get. The signed apt repository,
-# dist/apt, added as a user adds it, in minimal systems of Debian releases
-# old and new: the key in /etc/apt/keyrings, the source in
+# must not be able to change what they get. The signed apt repository
+# (dist/apt, as the manifest names it), added as a user adds it, in
+# minimal systems of Debian releases old and new: the key in
+# /etc/apt/keyrings, the source in
 # /etc/apt/sources.list.d (a one-line .list on the old release, the
 # repository's own deb822 pickone.sources on the new, as it ships, the
 # release's URL, PICKONE_URL, alone replaced), then apt-get
@@ -34,7 +35,8 @@ source "$here/../../scripts/manifest.sh"
 # are found. served: the repository's folder below that URL, as URIs
 # names it.
 url=$(release_url "$dist")
-sources_file=$dist/apt/pickone.sources
+repository=$(folder_of "$dist" "$(basename "$here")")
+sources_file=$dist/$repository/pickone.sources
 served=$(sed -n "s|^URIs: $url/\\([^/]*\\)/*\$|\\1|p" "$sources_file")
 repository_named() {
     [[ -n $served && -s $dist/$served/dists/stable/InRelease ]] ||

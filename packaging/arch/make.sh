@@ -1,7 +1,16 @@
-# shellcheck shell=bash disable=SC2154 # its variables are scripts/package's
+#!/usr/bin/env bash
 # PKGBUILD, for Arch Linux's makepkg, over the source tarball
-# (PKGBUILD.in): Arch builds its packages itself, against its own C
-# library. Sourced by scripts/package; its check is check.sh.
-step "PKGBUILD"
-fill arch/PKGBUILD.in "SHA256=$(sha256sum "$dist/$source_name.tar.gz" | cut -d' ' -f1)" >"$dist/PKGBUILD"
+# (PKGBUILD.in), for the machines of packaging/machines that Arch Linux
+# has: Arch builds its packages itself, against its own C library. Run by
+# scripts/package; its check is check.sh.
+# shellcheck source=scripts/maker.sh
+source "$(dirname "$0")/../../scripts/maker.sh"
+tarball=$(made_by source | cut -f 1)
+arches=()
+for machine in "${machines[@]}"; do
+    [[ ${arch_linux[$machine]} == - ]] || arches+=("'${arch_linux[$machine]}'")
+done
+echo PKGBUILD
+fill arch/PKGBUILD.in "SUMMARY=${summary^}" "ARCHES=${arches[*]}" \
+    "SHA256=$(sha256sum "$dist/$tarball" | cut -d' ' -f1)" >"$dist/PKGBUILD"
 carries PKGBUILD

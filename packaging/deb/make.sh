@@ -1,10 +1,12 @@
-# shellcheck shell=bash disable=SC2154 # its variables are scripts/package's
+#!/usr/bin/env bash
 # For each Debian architecture of each machine, pickone_<version>_<arch>.deb:
 # the machine's staged tree (its executable, static against musl, the man
 # page, the completions), the copyright file (copyright, then the notice
 # of the musl linked in), a changelog and the control file (control.in),
-# lintian's overrides (lintian-overrides). Sourced by scripts/package; its
+# lintian's overrides (lintian-overrides). Run by scripts/package; its
 # checks are check.sh and install-check.sh.
+# shellcheck source=scripts/maker.sh
+source "$(dirname "$0")/../../scripts/maker.sh"
 
 # The copyright file: pickone's, then musl's own paragraphs, their paths
 # put below musl/, as the executable holds musl too.
@@ -19,7 +21,7 @@ deb_copyright() { # MACHINE
 deb() { # MACHINE ARCH
     local machine=$1 arch=$2 tree=$work/deb-$2/pickone
     local file=pickone_${version}_$arch.deb
-    step "$file"
+    echo "$file"
     mkdir -p "$tree"
     cp -a "$stage/linux-$machine/root/." "$tree/"
     # Debian's zsh reads vendor-completions, not site-functions.
@@ -41,7 +43,7 @@ deb() { # MACHINE ARCH
     # No Depends: the executable is static, so the package installs on every
     # release, old or new.
     fill deb/control.in "ARCH=$arch" "INSTALLED_SIZE=$(du -sk --exclude=DEBIAN "$tree" | cut -f1)" \
-        "DESCRIPTION=$(sed 's/^/ /' "$root/packaging/description")" >"$tree/DEBIAN/control"
+        "DESCRIPTION=$(sed 's/^/ /' <<<"$description")" >"$tree/DEBIAN/control"
     (cd "$tree" && find usr -type f | sort | xargs md5sum >DEBIAN/md5sums)
     settle "$tree"
     dpkg-deb --root-owner-group -Zxz -z9 --build "$tree" "$dist/$file" >/dev/null || failed "$file"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Why: Fedora and RHEL users install through the repository, and a mirror
-# must not be able to change what they get. The signed dnf repository,
-# dist/rpm, added as a user adds it: its pickone.repo (gpgcheck=1,
+# must not be able to change what they get. The signed dnf repository
+# (dist/dnf, as the manifest names it), added as a user adds it: its pickone.repo (gpgcheck=1,
 # repo_gpgcheck=1, metadata_expire in hours) as it ships, the release's
 # URL (PICKONE_URL) alone replaced by the release's folder, at file: URLs,
 # into an empty system (dnf --installroot); dnf imports the
@@ -30,7 +30,8 @@ arch=${rpm_arch[$host_machine]}
 # baseurl or gpgkey naming what the release lacks is found. served: the
 # repository's folder below that URL, as baseurl names it.
 url=$(release_url "$dist")
-repo_file=$dist/rpm/pickone.repo
+repository=$(folder_of "$dist" "$(basename "$here")")
+repo_file=$dist/$repository/pickone.repo
 served=$(sed -n "s|^baseurl=$url/\([^/]*\)/*\$|\1|p" "$repo_file")
 repository_named() {
     [[ -n $served && -s $dist/$served/repodata/repomd.xml ]] ||

@@ -1,18 +1,27 @@
-# shellcheck shell=bash disable=SC2154 # its variables are scripts/package's
-# rpm/: a dnf repository of the binary RPMs, as signed, and their metadata,
+#!/usr/bin/env bash
+# dnf/: a dnf repository of the binary RPMs, as signed, and their metadata,
 # its revision and times the commit's, repomd.xml signed (repomd.xml.asc)
-# in a signed release; and pickone.repo (pickone.repo.in). Sourced by
+# in a signed release; and pickone.repo (pickone.repo.in). Run by
 # scripts/package; its check is check.sh.
-step "rpm/: the dnf repository"
-mkdir -p "$dist/rpm"
-awk -F '\t' '$1 ~ /\.rpm$/ && $1 !~ /\.src\.rpm$/ { print $1 }' "$manifest" |
-    while read -r file; do cp "$dist/$file" "$dist/rpm/"; done
-settle "$dist/rpm"
+# shellcheck source=scripts/maker.sh
+source "$(dirname "$0")/../../scripts/maker.sh"
+# shellcheck source=scripts/signing.sh
+source "$root/scripts/signing.sh"
+repository=$dist/dnf
+mkdir -p "$repository"
+while IFS=$'\t' read -r rpm shipped inside; do
+    [[ $shipped != - ]] || continue  # the source RPM
+    cp "$dist/$rpm" "$repository/"
+    carries "dnf/$rpm" "$shipped" "$inside"
+done < <(made_by rpm)
+settle "$repository"
 createrepo_c --quiet --no-database --revision "$SOURCE_DATE_EPOCH" --set-timestamp-to-revision \
-    --general-compress-type=gz "$dist/rpm" >/dev/null || failed "the dnf repository"
-if $signed; then
-    signing_gpg --armor --detach-sign -o "$dist/rpm/repodata/repomd.xml.asc" "$dist/rpm/repodata/repomd.xml" ||
+    --general-compress-type=gz "$repository" >/dev/null || failed "the dnf repository"
+if [[ -n $signing_key ]]; then
+    signing_begin "$signing_key" &&
+        signing_gpg --armor --detach-sign -o "$repository/repodata/repomd.xml.asc" "$repository/repodata/repomd.xml" ||
         failed "the dnf repository's signature"
+    signing_end
 fi
-fill dnf/pickone.repo.in >"$dist/rpm/pickone.repo"
-settle "$dist/rpm"
+fill dnf/pickone.repo.in >"$repository/pickone.repo"
+settle "$repository"

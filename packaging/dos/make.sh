@@ -1,21 +1,34 @@
-# shellcheck shell=bash disable=SC2154 # its variables are scripts/package's
-# pickone-<version>-dos.zip: the staged PICKONE.COM in FreeDOS's package
-# layout, every name upper-case 8.3, with its LSM record (PICKONE.LSM.in),
-# a README (README.dos.in), the licence and the source, texts CR LF.
-# Sourced by scripts/package; its check is check.sh.
-name=pickone-$version-dos
-step "$name.zip"
-dos=$work/dos-package
-mkdir -p "$dos/APPINFO" "$dos/BIN" "$dos/DOC/PICKONE" "$dos/SOURCE/PICKONE"
-cp "$(staged dos)" "$dos/BIN/"
-# The source, as FreeDOS packages carry it: the tarball's files, whose long
-# names DOS cannot hold, in one zip of an 8.3 name.
-zip_dir "$dos/SOURCE/PICKONE/SOURCES.ZIP" "$source_name"
-fill dos/PICKONE.LSM.in "ENTERED=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)" | crlf >"$dos/APPINFO/PICKONE.LSM"
-fill dos/README.dos.in "TITLE=$(title "pickone $version for DOS")" | crlf >"$dos/DOC/PICKONE/README.TXT"
-crlf LICENSE >"$dos/DOC/PICKONE/LICENSE.TXT"
-settle "$dos"
-# The package's folders at its top, with DOS's attributes, as FreeDOS's
-# package tools install them.
-(cd "$dos" && find . -type f | sed 's|^\./||' | sort | zip -X -9 -k -q "$dist/$name.zip" -@)
-carries "$name.zip" dos BIN/PICKONE.COM
+#!/usr/bin/env bash
+# For each machine of packaging/dos-machines, pickone-<version>-<machine>.zip:
+# the staged executable in FreeDOS's package layout, every name upper-case
+# 8.3, with its LSM record (PICKONE.LSM.in), a README (README.dos.in), the
+# licence and the source, texts CR LF. Run by scripts/package; its check
+# is check.sh.
+# shellcheck source=scripts/maker.sh
+source "$(dirname "$0")/../../scripts/maker.sh"
+tarball=$(made_by source | cut -f 1)
+for machine in "${dos_machines[@]}"; do
+    name=pickone-$version-$machine executable=${dos_executable[$machine]}
+    echo "$name.zip"
+    package=$work/$machine-package
+    mkdir -p "$package/APPINFO" "$package/BIN" "$package/DOC/PICKONE" "$package/SOURCE/PICKONE"
+    cp "$(staged "$machine")" "$package/BIN/"
+    # The source, as FreeDOS packages carry it: the tarball's files, whose
+    # long names DOS cannot hold, in one zip of an 8.3 name.
+    rm -rf "$work/$machine-source"
+    mkdir -p "$work/$machine-source"
+    tar -xzf "$dist/$tarball" -C "$work/$machine-source"
+    (cd "$work/$machine-source" && find . -type f | sed 's|^\./||' | sort |
+        zip -X -9 -q "$package/SOURCE/PICKONE/SOURCES.ZIP" -@)
+    fill dos/PICKONE.LSM.in "SUMMARY=${summary^}" "ENTERED=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)" |
+        crlf >"$package/APPINFO/PICKONE.LSM"
+    fill dos/README.dos.in "TITLE=$(title "pickone $version for DOS")" \
+        "RUNS_ON=$(echo "It runs on ${dos_text[$machine]}." | fold -s -w 76 | sed 's/ $//')" |
+        crlf >"$package/DOC/PICKONE/README.TXT"
+    crlf LICENSE >"$package/DOC/PICKONE/LICENSE.TXT"
+    settle "$package"
+    # The package's folders at its top, with DOS's attributes, as FreeDOS's
+    # package tools install them.
+    (cd "$package" && find . -type f | sed 's|^\./||' | sort | zip -X -9 -k -q "$dist/$name.zip" -@)
+    carries "$name.zip" "$machine" "BIN/$executable"
+done

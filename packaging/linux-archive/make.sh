@@ -1,11 +1,13 @@
-# shellcheck shell=bash disable=SC2154 # its variables are scripts/package's
+#!/usr/bin/env bash
 # For each machine of packaging/machines, pickone-<version>-<machine>-linux.tar.gz:
 # its staged executable, static against musl, with the man page, the
 # completions, a README (README.linux.in), LICENSE and the notice of the
-# musl linked in. Sourced by scripts/package; its check is check.sh.
+# musl linked in. Run by scripts/package; its check is check.sh.
+# shellcheck source=scripts/maker.sh
+source "$(dirname "$0")/../../scripts/maker.sh"
 for machine in "${machines[@]}"; do
     name=pickone-$version-$machine-linux
-    step "$name.tar.gz"
+    echo "$name.tar.gz"
     dir=$work/$name
     mkdir -p "$dir/completions"
     cp "$(staged "linux-$machine")" "$dir/pickone"

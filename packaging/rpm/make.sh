@@ -1,14 +1,24 @@
-# shellcheck shell=bash disable=SC2154 # its variables are scripts/package's
+#!/usr/bin/env bash
 # pickone-<version>-1.src.rpm, from pickone.rpmbuild and the source
 # tarball, which builds pickone anywhere rpmbuild --rebuild runs; and for
 # each machine, pickone-<version>-1.<arch>.rpm, the same recipe over the
 # machine's staged tree (--define pickone_stage): its executable as tested,
-# byte for byte. Sourced by scripts/package; its checks are check.sh and
-# rebuild-check.sh.
+# byte for byte. The recipe, the table of machines and its reader are the
+# tarball's. Signed, in a signed release. Run by scripts/package; its
+# checks are check.sh and rebuild-check.sh.
 #
 # The source RPM keeps its recipe expanded, rpmbuild's folders in it: they
 # are one fixed path, whichever checkout builds, and one build at a time
 # holds it.
+# shellcheck source=scripts/maker.sh
+source "$(dirname "$0")/../../scripts/maker.sh"
+# shellcheck source=scripts/signing.sh
+source "$root/scripts/signing.sh"
+tarball=$(made_by source | cut -f 1)
+source_tree=$work/rpm-source/pickone-$version
+rm -rf "$work/rpm-source"
+mkdir -p "$work/rpm-source"
+tar -xzf "$dist/$tarball" -C "$work/rpm-source"
 rpm_top=/tmp/pickone-rpmbuild
 exec {rpm_lock}>"$rpm_top.lock"
 flock "$rpm_lock"
@@ -17,7 +27,7 @@ mkdir -p "$rpm_top/SOURCES"
 # The table of machines, its reader and the description beside the
 # tarball: the recipe reads them as it is parsed, before the tarball is
 # unpacked.
-cp "$dist/$source_name.tar.gz" "$source_tree/packaging/machines" "$source_tree/lib/machine-table.awk" \
+cp "$dist/$tarball" "$source_tree/packaging/machines" "$source_tree/lib/machine-table.awk" \
     "$source_tree/packaging/description" "$rpm_top/SOURCES/"
 # The recipe as the source RPM keeps it has the build's job count in it:
 # a fixed one, whatever the machine's core count.
@@ -30,7 +40,7 @@ rpm_defines=(--define "_topdir $rpm_top" --define "_smp_build_ncpus 2" --define 
     --define "_buildhost reproducible" --define "use_source_date_epoch_as_buildtime 1"
     "${clamp[@]}" --define "_build_id_links none")
 srpm=pickone-$version-1.src.rpm
-step "$srpm"
+echo "$srpm"
 # The recipe as the tarball holds it, its time the commit's.
 rpmbuild "${rpm_defines[@]}" -bs "$source_tree/packaging/rpm/pickone.rpmbuild" >"$work/srpm.log" 2>&1 ||
     { tail -n 20 "$work/srpm.log" >&2; failed "the source RPM"; }
@@ -39,7 +49,7 @@ carries "$srpm"
 for machine in "${machines[@]}"; do
     arch=${rpm_arch[$machine]}
     file=pickone-$version-1.$arch.rpm
-    step "$file"
+    echo "$file"
     rm -rf "$rpm_top/BUILD" "$rpm_top/BUILDROOT"
     rpmbuild "${rpm_defines[@]}" --define "pickone_stage $stage/linux-$machine" -bb --nodeps --target "$arch" \
         "$source_tree/packaging/rpm/pickone.rpmbuild" >"$work/rpm-$arch.log" 2>&1 ||
@@ -49,3 +59,9 @@ for machine in "${machines[@]}"; do
 done
 rm -rf "$rpm_top"
 exec {rpm_lock}>&-
+if [[ -n $signing_key ]]; then
+    echo "the RPMs, signed"
+    mapfile -t rpms < <(made_by rpm | cut -f 1)
+    signing_begin "$signing_key" && signing_rpms "${rpms[@]/#/$dist/}" || failed "the RPMs' signatures"
+    signing_end
+fi

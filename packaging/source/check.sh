@@ -53,12 +53,15 @@ if [[ ! -e $dist/pickone.asc ]]; then
     finish
     exit
 fi
-# What signing adds; what it changes (the RPMs, and so their bills of
-# materials, the dnf metadata, whose names hold checksums, and SHA256SUMS).
-added='^(SHA256SUMS\.asc|pickone\.asc|apt/dists/stable/(InRelease|Release\.gpg)|rpm/repodata/repomd\.xml\.asc)$'
-changed='(\.rpm|\.rpm\.cdx\.json|^SHA256SUMS|^rpm/repodata/.*)$'
+# What signing adds, by the kind of file, wherever it is: the signatures,
+# the key, and an apt repository's signed Release; what it changes: the
+# RPMs, and so their bills of materials, a dnf repository's metadata, whose
+# names hold checksums, and SHA256SUMS.
+added='(^|/)(SHA256SUMS\.asc|pickone\.asc|InRelease|Release\.gpg|repomd\.xml\.asc)$'
+metadata='(^|/)repodata/'
+changed="(\\.rpm|\\.rpm\\.cdx\\.json|^SHA256SUMS)\$|$metadata"
 same_files() {
-    diff <(files "$dist" | grep -vE "$added|^rpm/repodata/") <(files "$unsigned" | grep -v '^rpm/repodata/')
+    diff <(files "$dist" | grep -vE "$added|$metadata") <(files "$unsigned" | grep -vE "$metadata")
 }
 same_bytes() {
     local file status=0

@@ -1,21 +1,22 @@
-# shellcheck shell=bash disable=SC2154 # its variables are scripts/package's
+#!/usr/bin/env bash
 # The source tarball, pickone-<version>.tar.gz: the commit's tracked files
 # and the commit's time (SOURCE_DATE_EPOCH), from which scripts/package and
-# the README's commands work without git. Sourced by scripts/package; its
+# the README's commands work without git. Run by scripts/package; its
 # check is check.sh.
-source_name=pickone-$version
-step "$source_name.tar.gz"
-source_tree=$work/$source_name
-mkdir -p "$source_tree"
+# shellcheck source=scripts/maker.sh
+source "$(dirname "$0")/../../scripts/maker.sh"
+name=pickone-$version
+tree=$work/$name
+mkdir -p "$tree"
 if $in_git; then
     # The modes the tarball gives them, the RPM recipe's included, which the
     # source RPM records.
-    git -c tar.umask=0022 archive --format=tar HEAD | tar -xf - -C "$source_tree"
+    git -c tar.umask=0022 archive --format=tar HEAD | tar -xf - -C "$tree"
 else
     # An unpacked tarball: its own files, less what a build left beside them.
-    tar --exclude=./build --exclude=./dist -cf - . | tar -xf - -C "$source_tree"
+    tar --exclude=./build --exclude=./dist -cf - . | tar -xf - -C "$tree"
 fi
-echo "$SOURCE_DATE_EPOCH" >"$source_tree/SOURCE_DATE_EPOCH"
-settle "$source_tree"
-tar_gz "$dist/$source_name.tar.gz" "$source_name"
-carries "$source_name.tar.gz"
+echo "$SOURCE_DATE_EPOCH" >"$tree/SOURCE_DATE_EPOCH"
+settle "$tree"
+tar_gz "$dist/$name.tar.gz" "$name"
+carries "$name.tar.gz"

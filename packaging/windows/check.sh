@@ -33,7 +33,7 @@ for machine in "${windows_machines[@]}"; do
     check "Windows $machine zip: pickone.exe, CR LF texts, mingw-w64's notice" bash -c "cd '$scratch' &&
         unzip -q '$dist/$dir.zip' && [[ -s $dir/pickone.exe && -s $dir/LICENSE.txt ]] &&
         grep -q 'mingw-w64' $dir/MINGW-W64.txt && ! grep -qv \$'\r\$' $dir/README.txt $dir/LICENSE.txt $dir/MINGW-W64.txt"
-    check "Windows $machine zip: pickone.exe imports KERNEL32 and msvcrt alone, and their 64-bit clock" windows_imports "$scratch/$dir/pickone.exe"
+    check "Windows $machine zip: pickone.exe imports KERNEL32 and msvcrt alone, and their 64-bit clock" windows_imports "$machine" "$scratch/$dir/pickone.exe"
     check "Windows $machine zip: pickone.exe is ${windows_pe[$machine]% *}, for COFF machine ${windows_pe[$machine]#* }" \
         pe_format "$scratch/$dir/pickone.exe" "${windows_pe[$machine]}"
 done

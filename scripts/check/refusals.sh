@@ -46,56 +46,46 @@ cat >other-dll.c <<'C'
 #include <time.h>
 int main(void) { __time64_t now = _time64(0); MessageBeep(0); return _localtime64(&now) == 0; }
 C
-for mingw in x86_64 i686; do
+for machine in "${windows_machines[@]}"; do
     programs=(clock64 plain-names other-dll)
-    # msvcrt has a 32-bit clock by that name on 32-bit Windows alone.
-    [[ $mingw != i686 ]] || programs+=(clock32)
+    # msvcrt has a 32-bit clock by that name where its row says so.
+    [[ ${windows_clock32[$machine]} != yes ]] || programs+=(clock32)
     for program in "${programs[@]}"; do
-        exe=$program-$mingw.exe
-        "$mingw-w64-mingw32-gcc" -O2 -o "$exe" "$program.c" -luser32 ||
+        exe=$program-$machine.exe
+        "${windows_mingw[$machine]}-gcc" -O2 -o "$exe" "$program.c" -luser32 ||
             { fail "windows_imports: $exe does not build"; continue; }
         if [[ $program == clock64 ]]; then
-            check "windows_imports passes $mingw's $program" windows_imports "$exe"
+            check "windows_imports passes $machine's $program" windows_imports "$machine" "$exe"
         else
-            check "windows_imports refuses $mingw's $program" refuses windows_imports "$exe"
+            check "windows_imports refuses $machine's $program" refuses windows_imports "$machine" "$exe"
         fi
     done
 done
 
 # Each row's forbidden pattern: an instruction of every kind the oldest
-# processor lacks, an object each, assembled for a processor that has it.
-declare -A assembler=(
-    [i486]="--32"
-    [s390x]="-march=z13"
-    [armv5te]="-march=armv7-a -mfpu=neon-vfpv4"
-    [mipsel]="-march=mips32r2 -mhard-float"
-    [mips64el]="-march=mips64r2 -mabi=64 -mhard-float"
-)
-declare -A lacked=(
-    [i486]='cmovne %eax,%ebx|cmpxchg8b (%eax)|rdtsc|cpuid|movq %mm0,%mm1|movaps %xmm0,%xmm1|vmovaps %ymm0,%ymm1|fld1|fadd %st(1),%st|fistpl (%eax)|fwait'
-    [s390x]='vl %v0,0(%r1)|vab %v1,%v2,%v3'
-    [armv5te]='ldrex r0,[r1]|strex r0,r1,[r2]|movw r0,#1|movt r0,#1|dmb ish|dsb sy|isb sy|vadd.f64 d0,d1,d2|vldr d0,[r0]|vmov s0,r0|vmrs r0,fpscr|vadd.i8 q0,q1,q2'
-    [mipsel]='add.s $f0,$f1,$f2|mul.d $f0,$f2,$f4|cvt.d.w $f0,$f2|c.eq.d $f0,$f2|lwc1 $f0,0($4)|swc1 $f0,0($4)|ldc1 $f0,0($4)|sdc1 $f0,0($4)|lwxc1 $f0,$4($5)|swxc1 $f0,$4($5)|ldxc1 $f0,$4($5)|sdxc1 $f0,$4($5)|luxc1 $f0,$4($5)|suxc1 $f0,$4($5)|mfc1 $4,$f0|mtc1 $4,$f0|mfhc1 $4,$f0|mthc1 $4,$f0|cfc1 $4,$31|ctc1 $4,$31|bc1t 1f|bc1f 1f'
-)
-lacked[mips64el]="${lacked[mipsel]}|dmfc1 \$4,\$f0|dmtc1 \$4,\$f0|add.ps \$f0,\$f2,\$f4"
+# processor lacks (its samples), an object each, assembled for a processor
+# that has it (its assembler's flags).
+#
 # assembled NAME MACHINE INSTRUCTION [FUNCTION]: an object whose function
 # FUNCTION (f) holds it.
 assembled() {
+    local flags=${assembler[$2]}
+    [[ $flags != - ]] || flags=
     printf '\t.text\n\t.globl %s\n%s:\n\t%s\n1:\n\tnop\n' "${4:-f}" "${4:-f}" "$3" >"$1.s"
     # shellcheck disable=SC2086 # the assembler's flags, words
-    "${gnu_triple[$2]}-as" ${assembler[$2]} -o "$1.o" "$1.s"
+    "${gnu_triple[$2]}-as" $flags -o "$1.o" "$1.s"
 }
 for machine in "${machines[@]}"; do
     [[ ${forbidden[$machine]} != - ]] || continue
-    if [[ -z ${lacked[$machine]:-} ]]; then
-        fail "fits_oldest_cpu: $machine forbids instructions, and no case here holds one"
+    if [[ ${samples[$machine]} == - ]]; then
+        fail "fits_oldest_cpu: $machine forbids instructions, and its row has no sample of them"
         continue
     fi
     assembled "$machine-nop" "$machine" nop && check "fits_oldest_cpu $machine: passes a nop" \
         fits_oldest_cpu "$machine" "$machine-nop.o"
     echo "not an object" >"$machine-text.o"
     check "fits_oldest_cpu $machine: refuses a file it cannot disassemble" refuses fits_oldest_cpu "$machine" "$machine-text.o"
-    IFS='|' read -r -a instructions <<<"${lacked[$machine]}"
+    IFS='|' read -r -a instructions <<<"${samples[$machine]}"
     for i in "${!instructions[@]}"; do
         assembled "$machine-$i" "$machine" "${instructions[i]}" 2>"$machine-$i.log" ||
             { fail "fits_oldest_cpu $machine: ${instructions[i]} does not assemble" "$(cat "$machine-$i.log")"; continue; }

@@ -26,26 +26,31 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 [[ -s $manifest ]] || { echo "release.sh: no manifest at $manifest" >&2; exit 1; }
 
-# Each artifact has its bill of materials; the repositories are folders; a
-# signed release has the signature of SHA256SUMS, and the public key.
-expected=(SHA256SUMS apt rpm)
-[[ ! -e $dist/pickone.asc ]] || expected+=(SHA256SUMS.asc pickone.asc)
+# Each artifact at the top has its bill of materials, and is in SHA256SUMS;
+# a row of a file in a folder (a repository's) names that folder; a signed
+# release has the signature of SHA256SUMS, and the public key.
+files=(SHA256SUMS) folders=()
+[[ ! -e $dist/pickone.asc ]] || files+=(SHA256SUMS.asc pickone.asc)
 while IFS=$'\t' read -r artifact _; do
-    expected+=("$artifact" "$artifact.cdx.json")
+    if [[ $artifact == */* ]]; then folders+=("${artifact%%/*}"); else files+=("$artifact" "$artifact.cdx.json"); fi
 done <"$manifest"
-check "every artifact of the manifest, and each in SHA256SUMS" bash -c "cd '$dist' &&
-    sha256sum -c --strict --quiet SHA256SUMS &&
-    diff <(printf '%s\n' ${expected[*]} | sort) <(ls | sort) &&
-    diff <(printf '%s\n' ${expected[*]} | grep -vxE 'SHA256SUMS(\.asc)?|apt|rpm' | sort) <(awk '{ print \$2 }' SHA256SUMS)"
+summed() {
+    cd "$dist" && sha256sum -c --strict --quiet SHA256SUMS &&
+        diff <(printf '%s\n' "${files[@]}" "${folders[@]}" | sort -u) <(ls | sort) &&
+        diff <(printf '%s\n' "${files[@]}" | grep -vxE 'SHA256SUMS(\.asc)?' | sort) <(awk '{ print $2 }' SHA256SUMS)
+}
+check "every artifact of the manifest, and each at the top in SHA256SUMS" summed
 
 # The executable an artifact's name says it carries, by the machine table:
 # its machine, Debian or RPM architecture, or Windows or DOS; - for none.
 named_executable() { # ARTIFACT
     local machine
-    case $1 in
-    "pickone-$version-windows-"*.zip) machine=${1#"pickone-$version-windows-"} && echo "windows-${machine%.zip}" && return ;;
-    "pickone-$version-dos.zip") echo dos && return ;;
-    esac
+    for machine in "${windows_machines[@]}"; do
+        [[ $1 != "pickone-$version-windows-$machine.zip" ]] || { echo "windows-$machine" && return; }
+    done
+    for machine in "${dos_machines[@]}"; do
+        [[ $1 != "pickone-$version-$machine.zip" ]] || { echo "$machine" && return; }
+    done
     for machine in "${machines[@]}"; do
         case $1 in
         "pickone-$version-$machine-linux.tar.gz" | "pickone-$version-1.${rpm_arch[$machine]}.rpm") echo "linux-$machine" && return ;;
@@ -61,28 +66,27 @@ named_executable() { # ARTIFACT
 named_agree() {
     local artifact name status=0
     while IFS=$'\t' read -r artifact name _; do
-        [[ $(named_executable "$artifact") == "$name" ]] ||
-            { echo "$artifact carries $name, not $(named_executable "$artifact")"; status=1; }
+        [[ $(named_executable "${artifact##*/}") == "$name" ]] ||
+            { echo "$artifact carries $name, not $(named_executable "${artifact##*/}")"; status=1; }
     done <"$1"
     return "$status"
 }
 check "every artifact carries the executable its name says" named_agree "$manifest"
-# It refuses a manifest whose mips64el archive carries mipsel's executable.
-awk -F'\t' -v OFS='\t' '$1 ~ /-mips64el-linux[.]tar[.]gz$/ { $2 = "linux-mipsel" } { print }' "$manifest" >"$scratch/swapped"
+# It refuses a manifest whose archive for the last machine carries the
+# first one's executable.
+first=${machines[0]} last=${machines[-1]}
+awk -F'\t' -v OFS='\t' -v archive="pickone-$version-$last-linux.tar.gz" -v swapped="linux-$first" \
+    '$1 == archive { $2 = swapped } { print }' "$manifest" >"$scratch/swapped"
 refuses_swapped() { ! cmp -s "$manifest" "$scratch/swapped" && ! named_agree "$scratch/swapped" >/dev/null; }
-check "a manifest whose mips64el archive carries mipsel's executable: refused" refuses_swapped
+check "a manifest whose $last archive carries $first's executable: refused" refuses_swapped
 
-# The executables the artifacts carry, a line each: its sha256, the name
-# it was staged as, the artifact's path in DIST.
+# The executables the artifacts carry, the repositories' copies among them,
+# a line each: its sha256, the name it was staged as, the artifact's path
+# in DIST.
 while IFS=$'\t' read -r artifact name inside _; do
     [[ $name != - ]] || continue
-    copies=("$artifact")
-    [[ $artifact != *.deb ]] || copies+=("apt/pool/main/p/pickone/$artifact")
-    [[ $artifact != *.rpm ]] || copies+=("rpm/$artifact")
-    for copy in "${copies[@]}"; do
-        digest=$(carried "$dist/$copy" "$inside" | sha256sum | cut -d' ' -f1)
-        printf '%s %s %s\n' "$digest" "$name" "$copy"
-    done
+    digest=$(carried "$dist/$artifact" "$inside" | sha256sum | cut -d' ' -f1)
+    printf '%s %s %s\n' "$digest" "$name" "$artifact"
 done <"$manifest" >"$scratch/carried"
 
 # listed TESTED: every executable carried is TESTED's for its name.
@@ -136,14 +140,15 @@ addressed() { # DIST
 }
 check "every address under $url that the release names is in it" addressed "$dist"
 [[ -e $dist/pickone.asc ]] || skip "the key's address" "an unsigned release has no pickone.asc"
-mkdir "$scratch/misaddressed"
-cp -a "$dist/apt" "$dist/rpm" "$scratch/misaddressed/"
-[[ ! -e $dist/pickone.asc ]] || cp "$dist/pickone.asc" "$scratch/misaddressed/"
-sed -i "s|^baseurl=.*|baseurl=$url/repo|" "$scratch/misaddressed/rpm/pickone.repo"
+# A copy of the release whose first address below its URL names a folder
+# it lacks is refused.
+cp -a "$dist" "$scratch/misaddressed"
+named=$(grep -rlI -- "$url/" "$scratch/misaddressed" | sort | head -n 1)
+[[ -n $named ]] && sed -i "s|$url/[^/[:space:]]*|$url/elsewhere|" "$named"
 refuses_misaddressed() {
     local said
-    ! said=$(addressed "$scratch/misaddressed") && grep -qx "$url/repo: the release has no repo" <<<"$said"
+    ! said=$(addressed "$scratch/misaddressed") && grep -qx "$url/elsewhere: the release has no elsewhere" <<<"$said"
 }
-check "a pickone.repo whose baseurl is a folder the release lacks: refused" refuses_misaddressed
+check "a release whose ${named#"$scratch/misaddressed/"} names a folder it lacks: refused" refuses_misaddressed
 
 finish
