@@ -6,7 +6,8 @@
 #
 #   needs_groups SCRIPT...  the groups of packaging/needs those scripts
 #                           need, a line each ("group package...")
-#   needs SCRIPT...         those, and a line for each machine's own
+#   needs SCRIPT...         those, and a line for each machine's own (a
+#                           Windows machine's wine for windows-tests)
 #   make_frozen_clock_root  makes lib/machines.sh's frozen_clock_root, once,
 #                           with the packages of the frozen-clock groups
 #   machine_packages MACHINE  the packages that build it here, against
@@ -38,6 +39,10 @@ needs() {
     needs_groups "$@"
     for machine in "${machines[@]}"; do
         echo "$machine $(machine_packages "$machine")"
+    done
+    for machine in "${windows_machines[@]}"; do
+        echo "windows-$machine g++-mingw-w64-${windows_debian[$machine]}-posix mingw-w64-${windows_debian[$machine]}-dev"
+        [[ " $* " != *" windows-tests "* ]] || echo "wine-$machine ${windows_wine_debian[$machine]}"
     done
 }
 

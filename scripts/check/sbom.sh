@@ -54,13 +54,13 @@ components_for() { # STAGED-NAME
             "^$deb/musl-dev@[^?]+[?]arch=$arch&$distro\$"
         ;;
     windows-*)
-        local mingw=${1#windows-}
-        mingw=${mingw//_/-} distro="distro=debian-$(. /etc/os-release && echo "$VERSION_ID")"
+        local mingw=${windows_debian[${1#windows-}]}
+        distro="distro=debian-$(. /etc/os-release && echo "$VERSION_ID")"
         echo "libgcc * ^$deb/gcc-mingw-w64-$mingw-(posix|win32)@[^?]+[?]arch=$(dpkg --print-architecture)&$distro\$"
         echo "mingw-w64-runtime $(dpkg-query -W -f '${Version}' "mingw-w64-$mingw-dev")" \
             "^$deb/mingw-w64-$mingw-dev@[^?]+[?]arch=all&$distro\$"
         ;;
-    dos) echo "pickone-dos-layer $version -" ;;
+    *) echo "pickone-dos-layer $version -" ;;
     esac
 }
 # components_agree WANTED GOT PURLS: the bill's components, GOT

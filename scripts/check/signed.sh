@@ -61,7 +61,7 @@ rpm_checks() {
     check "$name: refuses a tampered RPM" "$@" sh -c '! rpm --dbpath "$2/rpmdb" -K "$2/tampered.rpm"' sh \
         "$dist_seen" "$scratch_seen"
 }
-rpms=("$dist"/*.x86_64.rpm)
+rpms=("$dist"/*."${rpm_arch[$host_machine]}".rpm)
 # One byte of its payload, its last, changed.
 cp "${rpms[0]}" "$scratch/tampered.rpm"
 tamper "$scratch/tampered.rpm"
