@@ -60,13 +60,14 @@ build_root() {
 # between).
 windows_machines=()
 declare -A windows_mingw windows_debian windows_pe windows_clock32 windows_wine windows_wine_debian \
-    windows_wine_clock windows_text
-table windows-machines machine,mingw,debian,pe,coff,clock32,wine,wine_debian,wine_clock,text
-while IFS=$'\t' read -r name mingw debian_name pe coff clock32 wine wine_debian wine_clock text; do
+    windows_wine_clock windows_scoop windows_winget windows_text
+table windows-machines machine,mingw,debian,pe,coff,clock32,wine,wine_debian,wine_clock,scoop,winget,text
+while IFS=$'\t' read -r name mingw debian_name pe coff clock32 wine wine_debian wine_clock scoop winget text; do
     windows_machines+=("$name")
     windows_mingw[$name]=$mingw windows_debian[$name]=$debian_name windows_pe[$name]="$pe $coff"
     windows_clock32[$name]=$clock32 windows_wine[$name]=${wine//,/ } windows_wine_debian[$name]=${wine_debian//,/ }
-    windows_wine_clock[$name]=$wine_clock windows_text[$name]=$text
+    windows_wine_clock[$name]=$wine_clock windows_scoop[$name]=$scoop windows_winget[$name]=$winget
+    windows_text[$name]=$text
 done <<<"$table_rows"
 # wine_loader MACHINE: the path of the first of its wine loaders that is
 # installed, or nothing.

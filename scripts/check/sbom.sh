@@ -60,7 +60,7 @@ components_for() { # STAGED-NAME
         echo "mingw-w64-runtime $(dpkg-query -W -f '${Version}' "mingw-w64-$mingw-dev")" \
             "^$deb/mingw-w64-$mingw-dev@[^?]+[?]arch=all&$distro\$"
         ;;
-    *) echo "pickone-dos-layer $version -" ;;
+    *) [[ -z ${dos_executable[$1]:-} ]] || echo "pickone-dos-layer $version -" ;;
     esac
 }
 # components_agree WANTED GOT PURLS: the bill's components, GOT
