@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Why: winget installs what the manifests point at, and refuses a zip
+# whose hash is not theirs. Checks the multi-file manifests: each valid
+# against the Windows Package Manager's published 1.10.0 schema of its kind
+# (README), the three of one package and version, this release's; for each
+# Windows zip the release made, an installer of its machine's architecture,
+# its URL that zip's below the release's URL, its sha256 the zip's, its
+# nested pickone.exe in the zip; and refuses an installer manifest with one
+# hash changed.
+#
+#   check.sh DIST
+set -u
+here=$(realpath "$(dirname "$0")")
+dist=$(realpath "${1:?usage: check.sh DIST}")
+# shellcheck source=lib/machines.sh
+source "$here/../../lib/machines.sh"
+# shellcheck source=lib/harness.sh
+source "$here/../../lib/harness.sh"
+# shellcheck source=scripts/manifest.sh
+source "$here/../../scripts/manifest.sh"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+url=$(release_url "$dist")
+identifier=pickone.pickone
+declare -A kind_of=([$identifier.yaml]=version [$identifier.installer.yaml]=installer
+    [$identifier.locale.en-US.yaml]=defaultLocale)
+
+for file in "${!kind_of[@]}"; do
+    check "$file: valid against winget's ${kind_of[$file]} schema, 1.10.0" "$here/../../scripts/check/json-schema" \
+        "$here/manifest.${kind_of[$file]}.1.10.0.json" "$dist/$file"
+done
+one_package() {
+    local file said
+    for file in "${!kind_of[@]}"; do
+        said=$(python3 -c 'import sys, yaml
+m = yaml.safe_load(open(sys.argv[1]))
+print(m["PackageIdentifier"], m["PackageVersion"], m["ManifestType"], m["ManifestVersion"])' "$dist/$file")
+        [[ $said == "$identifier $version ${kind_of[$file]} 1.10.0" ]] || { echo "$file: $said"; return 1; }
+    done
+}
+check "the manifests: one package, $identifier $version, each of its kind" one_package
+# agrees INSTALLER-MANIFEST: each Windows zip of the release, an installer
+# of its machine's architecture, at its URL, with its sha256, its nested
+# pickone.exe in the zip.
+agrees() {
+    local zip shipped inside machine status=0 said wanted
+    while IFS=$'\t' read -r zip shipped inside format; do
+        [[ $format == windows ]] || continue
+        machine=${shipped#windows-}
+        said=$(python3 -c 'import sys, yaml
+m = yaml.safe_load(open(sys.argv[1]))
+found = [i for i in m["Installers"] if i["Architecture"] == sys.argv[2]]
+for i in found:
+    nested = i.get("NestedInstallerFiles", m.get("NestedInstallerFiles"))
+    print(i["InstallerUrl"], i["InstallerSha256"], m.get("InstallerType"), m.get("NestedInstallerType"),
+          nested[0]["RelativeFilePath"], nested[0]["PortableCommandAlias"])' "$1" "${windows_winget[$machine]}")
+        local sha256
+        sha256=$(sha256sum "$dist/$zip" | cut -d' ' -f1)
+        wanted="$url/$zip ${sha256^^} zip portable ${inside//\//\\} pickone"
+        [[ $said == "$wanted" ]] || { echo "${windows_winget[$machine]}: ${said:-no installer}, not $wanted"; status=1; }
+        unzip -l "$dist/$zip" "$inside" >/dev/null || { echo "$zip: no $inside"; status=1; }
+    done <"$(manifest_of "$dist")"
+    return "$status"
+}
+check "$identifier.installer.yaml: each Windows zip's URL and sha256, pickone.exe nested" agrees \
+    "$dist/$identifier.installer.yaml"
+sed '0,/InstallerSha256: [0-9A-F]/s/InstallerSha256: \([0-9A-F]\)/InstallerSha256: X\1/; s/InstallerSha256: X[0-9A-E]/InstallerSha256: F/; s/InstallerSha256: XF/InstallerSha256: 0/' \
+    "$dist/$identifier.installer.yaml" >"$scratch/installer.yaml"
+refuses_changed() {
+    ! cmp -s "$dist/$identifier.installer.yaml" "$scratch/installer.yaml" && ! agrees "$scratch/installer.yaml" >/dev/null
+}
+check "an installer manifest with one hash changed: refused" refuses_changed
+finish
