@@ -10,7 +10,11 @@
 # glibc build the cross compiler alone.
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PICKONE_MACHINE PICKONE_LIBC)
 if(NOT PICKONE_MACHINE)
-  set(PICKONE_MACHINE x86_64)
+  # The table's first row.
+  execute_process(COMMAND awk -f ${CMAKE_CURRENT_LIST_DIR}/../lib/machine-table.awk -v columns=machine
+                          ${CMAKE_CURRENT_LIST_DIR}/../packaging/machines
+                  OUTPUT_VARIABLE PICKONE_MACHINE OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX REPLACE "\n.*" "" PICKONE_MACHINE "${PICKONE_MACHINE}")
 endif()
 if(NOT PICKONE_LIBC)
   set(PICKONE_LIBC musl)

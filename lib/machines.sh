@@ -112,5 +112,5 @@ frozen_clock_suite=bookworm
 frozen_clock_root() { echo "$project_root/build/chroots/$frozen_clock_suite-frozen-clock"; }
 frozen_clock_reaches_qemu() {
     local qemu
-    qemu=$(command -v qemu-x86_64) && LC_ALL=C readelf -lW "$qemu" | grep -q INTERP
+    qemu=$(command -v "${qemu[${machines[0]}]}") && LC_ALL=C readelf -lW "$qemu" | grep -q INTERP
 }

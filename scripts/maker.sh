@@ -14,6 +14,7 @@
 #   signing_key        the key to sign with, or nothing (unsigned)
 #   SOURCE_DATE_EPOCH  exported, the commit's time; in_git and settle, as
 #                      scripts/commit-time.sh gives them
+#   manifest           the manifest's path, which a maker leaves as it is
 # and gives the makers:
 #   carries ARTIFACT [SHIPPED INSIDE]
 #                      ARTIFACT, made in DIST (a path below it: a folder's
@@ -37,7 +38,7 @@
 set -euo pipefail
 format=$(basename "$(cd "$(dirname "$0")" && pwd)")
 work=$(realpath "${1:?usage: make.sh WORK}")
-manifest=$work/manifest
+readonly manifest=$work/manifest
 # shellcheck source=lib/machines.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/machines.sh"
 root=$project_root

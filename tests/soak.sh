@@ -7,9 +7,9 @@
 #   tests/soak.sh SUITE N
 #
 # SUITE is one of:
-#   windows-x86_64, windows-i686  the Windows build's tests in
+#   windows-MACHINE   a Windows machine's build's tests in
 #                     build/windows-MACHINE, each run from a fresh wine prefix
-#   dos               the DOSBox suite in build/dos
+#   MACHINE           a DOS machine's DOSBox suite in build/MACHINE (dos)
 #   linux-MACHINE     the staged executable's end-to-end tests under qemu-user
 #                     (tests/under-qemu.sh), as test-all runs them here
 # Each needs what test-all made: its build folder, or build/stage.
@@ -40,11 +40,6 @@ windows-*)
         WINEDEBUG=-all "${pinned[@]}" tests/wine-env.sh ctest --test-dir "$dir" --output-on-failure --timeout 900 -j 2
     }
     ;;
-dos)
-    [[ -f build/dos/CTestTestfile.cmake ]] || { echo "soak.sh: no build/dos: run scripts/test-all first" >&2; exit 2; }
-    clean() { :; }  # each run works in a scratch folder of its own
-    suite_run() { "${pinned[@]}" ctest --test-dir build/dos --output-on-failure --timeout 900; }
-    ;;
 linux-*)
     machine=${suite#linux-}
     binary=build/stage/$(staged_executable "$suite")
@@ -60,8 +55,11 @@ linux-*)
     suite_run() { "${pinned[@]}" "${under_qemu[@]}" "$machine" "$binary"; }
     ;;
 *)
-    echo "soak.sh: no suite $suite; $usage" >&2
-    exit 2
+    [[ -n ${dos_executable[$suite]:-} ]] || { echo "soak.sh: no suite $suite; $usage" >&2; exit 2; }
+    dir=${SOAK_BUILD:-build/$suite}
+    [[ -f $dir/CTestTestfile.cmake ]] || { echo "soak.sh: no $dir: run scripts/test-all first" >&2; exit 2; }
+    clean() { :; }  # each run works in a scratch folder of its own
+    suite_run() { "${pinned[@]}" ctest --test-dir "$dir" --output-on-failure --timeout 900; }
     ;;
 esac
 

@@ -16,26 +16,29 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 command -v unzip >/dev/null || { echo "check.sh: unzip is needed (scripts/test-all installs it)" >&2; exit 1; }
 
-dos=$scratch/dos
-mkdir -p "$dos"
-(cd "$dos" && unzip -q "$dist/pickone-$version-dos.zip")
-check "DOS zip: FreeDOS's layout" bash -c "cd '$dos' && diff <(find . -type f | sort) - <<'LAYOUT'
+for machine in "${dos_machines[@]}"; do
+    dos=$scratch/$machine
+    mkdir -p "$dos"
+    (cd "$dos" && unzip -q "$dist/pickone-$version-$machine.zip")
+    check "$machine zip: FreeDOS's layout" bash -c "cd '$dos' && diff <(find . -type f | sort) - <<LAYOUT
 ./APPINFO/PICKONE.LSM
-./BIN/PICKONE.COM
+./BIN/${dos_executable[$machine]}
 ./DOC/PICKONE/LICENSE.TXT
 ./DOC/PICKONE/README.TXT
 ./SOURCE/PICKONE/SOURCES.ZIP
 LAYOUT"
-check "DOS zip: SOURCES.ZIP holds the source tarball's files" bash -c "
-    diff <(unzip -Z1 '$dos/SOURCE/PICKONE/SOURCES.ZIP' | sort) <(tar -tzf '$dist/pickone-$version.tar.gz' | grep -v '/\$' | sort)"
-check "DOS zip: every name upper-case 8.3" bash -c "cd '$dos' && ! find . -mindepth 1 | sed 's|.*/||' |
-    grep -vE '^[A-Z0-9_-]{1,8}(\\.[A-Z0-9_-]{1,3})?\$'"
-check "DOS zip: texts CR LF, at most 80 columns" bash -c "cd '$dos' && for text in APPINFO/PICKONE.LSM DOC/PICKONE/*.TXT; do
-    ! grep -qv \$'\r\$' \$text && ! tr -d '\r' <\$text | grep -q '.\\{81\\}' || { echo \$text; exit 1; }; done"
-check "DOS zip: an LSM record with its fields" bash -c "tr -d '\r' <'$dos/APPINFO/PICKONE.LSM' >'$scratch/lsm' &&
-    [[ \$(head -n 1 '$scratch/lsm') == Begin3 && \$(tail -n 1 '$scratch/lsm') == End ]] &&
-    for field in Title Version Entered-date Description Summary Keywords Author Maintained-by Primary-site \
-        Platforms Copying-policy; do grep -q \"^\$field: \" '$scratch/lsm' || { echo \"no \$field\"; exit 1; }; done &&
-    grep -q '^Version: *$version\$' '$scratch/lsm'"
+    check "$machine zip: SOURCES.ZIP holds the source tarball's files" bash -c "
+        diff <(unzip -Z1 '$dos/SOURCE/PICKONE/SOURCES.ZIP' | sort) <(tar -tzf '$dist/pickone-$version.tar.gz' | grep -v '/\$' | sort)"
+    check "$machine zip: every name upper-case 8.3" bash -c "cd '$dos' && ! find . -mindepth 1 | sed 's|.*/||' |
+        grep -vE '^[A-Z0-9_-]{1,8}(\\.[A-Z0-9_-]{1,3})?\$'"
+    check "$machine zip: texts CR LF, at most 80 columns" bash -c "cd '$dos' && for text in APPINFO/PICKONE.LSM DOC/PICKONE/*.TXT; do
+        ! grep -qv \$'\r\$' \$text && ! tr -d '\r' <\$text | grep -q '.\\{81\\}' || { echo \$text; exit 1; }; done"
+    check "$machine zip: an LSM record with its fields" bash -c "tr -d '\r' <'$dos/APPINFO/PICKONE.LSM' >'$scratch/lsm' &&
+        [[ \$(head -n 1 '$scratch/lsm') == Begin3 && \$(tail -n 1 '$scratch/lsm') == End ]] &&
+        for field in Title Version Entered-date Description Summary Keywords Author Maintained-by Primary-site \
+            Platforms Copying-policy; do grep -q \"^\$field: \" '$scratch/lsm' || { echo \"no \$field\"; exit 1; }; done &&
+        grep -q '^Version: *$version\$' '$scratch/lsm'"
+
+done
 
 finish

@@ -16,9 +16,7 @@ while IFS=$'\t' read -r zip shipped inside; do
     installers+=("${windows_winget[$machine]}" "$home_url/$zip" "$(sha256sum "$dist/$zip" | cut -d' ' -f1)"
         "${inside//\//\\}")
 done < <(made_by windows)
-for manifest in "$identifier.yaml" "$identifier.installer.yaml" "$identifier.locale.en-US.yaml"; do
-    echo "$manifest"
-done
+printf '%s\n' "$identifier.yaml" "$identifier.installer.yaml" "$identifier.locale.en-US.yaml"
 python3 - "$dist" "$identifier" "$version" "${summary^}" "$home_url" "$description" "${installers[@]}" <<'PYTHON' ||
 import sys
 dist, identifier, version, summary, url, description, *rows = sys.argv[1:]

@@ -6,7 +6,8 @@
 # instructions, an object holding each kind it forbids, and one in a
 # function of a name close to the helpers it lets pass; signing_begin, keys
 # at the edges of the key rule; signing_public_only, a key file holding the
-# secret key; all.sh, checks that stop early, count too few cases or fail;
+# secret key; the machine tables' reader, a key twice; all.sh, checks that
+# stop early, count too few cases or fail;
 # docs.sh, documents naming what is not there.
 #
 #   refusals.sh
@@ -147,6 +148,28 @@ check "signing_public_only refuses the secret key" refuses signing_public_only r
 cat public.asc rsa2048.asc >both.asc
 check "signing_public_only refuses a public key with the secret one after it" \
     refuses signing_public_only both.asc
+
+# The machine tables' reader: each table as it is passes; with its last
+# row twice, or (the Linux one) a row copied under another machine's name,
+# whose Debian and RPM architectures are then twice, it fails with one
+# message naming the row.
+table_refused() { # TABLE SAYS
+    local said
+    ! said=$(awk -f "$here/../../lib/machine-table.awk" -v columns=machine "$1" 2>&1 >/dev/null) &&
+        [[ $(wc -l <<<"$said") == 1 ]] && grep -q "$2" <<<"$said" || { echo "$said"; return 1; }
+}
+for table in machines windows-machines dos-machines; do
+    check "machine-table.awk reads packaging/$table" awk -f "$here/../../lib/machine-table.awk" -v columns=machine \
+        "$here/../../packaging/$table"
+    last=$(grep -v '^[[:space:]]*\(#\|$\)' "$here/../../packaging/$table" | tail -n 1)
+    { cat "$here/../../packaging/$table"; echo "$last"; } >"$table-twice"
+    check "machine-table.awk refuses packaging/$table with its last row twice" table_refused "$table-twice" \
+        "${last%% *}: its machine ${last%% *} is line"
+done
+copied=$(grep -v '^[[:space:]]*\(#\|$\)' "$here/../../packaging/machines" | sed -n 2p)
+{ cat "$here/../../packaging/machines"; echo "copied${copied#"${copied%% *}"}"; } >machines-copied
+check "machine-table.awk refuses a row copied under a new name: its Debian architecture twice" table_refused \
+    machines-copied "copied: its debian "
 
 # The release's checks in a row (all.sh), over checks of its own and a
 # manifest of two artifacts of the format x: checks that keep every rule
