@@ -3,9 +3,10 @@
 # Makes a minimal Debian system for the tests and builds that need one, once:
 # the first run makes it with debootstrap --variant=minbase and installs
 # PACKAGEs with apt-get (a package of another architecture, musl-dev:riscv64,
-# adds that architecture first); later runs find it made and keep it. Run as
-# root. With --ubuntu, an Ubuntu release's system instead, from Ubuntu's
-# archive (main and universe), checked with the keyring KEYRING.
+# adds that architecture first), or copies the one the cache holds, made
+# the same day; later runs find ROOT made and keep it. Run as root. With
+# --ubuntu, an Ubuntu release's system instead, from Ubuntu's archive (main
+# and universe), checked with the keyring KEYRING.
 #
 #   debian-root.sh [--ubuntu KEYRING] SUITE ROOT [PACKAGE...]
 set -u
@@ -24,19 +25,46 @@ shift 2
 # another's lock rather than fail: two runs may share the system.
 lock_wait() { echo 'DPkg::Lock::Timeout "600";' >"$root/etc/apt/apt.conf.d/90pickone-lock-wait"; }
 [[ ! -e $root/.made ]] || { lock_wait; exit 0; }
+
+# The system is made once a day for each suite, archive and package list,
+# in a cache outside any checkout (PICKONE_CACHE, /var/cache/pickone by
+# default), and ROOT is a copy of it: the cache only ever holds what this
+# would make. The day is the kernel's (its boot time and uptime), which a
+# run's faked clock does not move. Entries of earlier days are removed.
+cache=${PICKONE_CACHE:-/var/cache/pickone}/debian
+now=$(($(awk '$1 == "btime" { print $2 }' /proc/stat) + $(cut -d. -f1 /proc/uptime)))
+key=$({
+    date -u -d "@$now" +%Y-%m-%d
+    echo "$mirror ${archive[*]:-}"
+    [[ ${#archive[@]} == 0 ]] || sha256sum <"${archive[0]#--keyring=}"
+    printf '%s\n' "$@" | sort
+} | sha256sum | cut -c1-16)
+entry=$cache/$suite-$key
+mkdir -p "$cache"
+find "$cache" -mindepth 1 -maxdepth 1 ! -newermt "@$((now - 2 * 86400))" -exec rm -rf {} + 2>/dev/null
+exec {cache_lock}>"$entry.lock"
+flock "$cache_lock"
+started=$SECONDS
+if [[ ! -e $entry/.made ]]; then
+    rm -rf "$entry"
+    log=$entry.log
+    debootstrap --variant=minbase ${archive[@]+"${archive[@]}"} "$suite" "$entry" "$mirror" >"$log" 2>&1 ||
+        { tail -n 20 "$log"; exit 1; }
+    if (($#)); then
+        chroot "$entry" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+            sh -c 'for package; do case $package in *:*) dpkg --add-architecture "${package#*:}" ;; esac; done &&
+                apt-get update -q &&
+                apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
+            >>"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
+    fi
+    touch "$entry/.made"
+    made="made in $((SECONDS - started)) s"
+else
+    made="copied from $entry"
+fi
 rm -rf "$root"
 mkdir -p "$(dirname "$root")"
-started=$SECONDS
-log=$root.log
-debootstrap --variant=minbase ${archive[@]+"${archive[@]}"} "$suite" "$root" "$mirror" >"$log" 2>&1 ||
-    { tail -n 20 "$log"; exit 1; }
+cp -a --reflink=auto "$entry" "$root"
+exec {cache_lock}>&-
 lock_wait
-if (($#)); then
-    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
-        sh -c 'for package; do case $package in *:*) dpkg --add-architecture "${package#*:}" ;; esac; done &&
-            apt-get update -q &&
-            apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
-        >>"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
-fi
-touch "$root/.made"
-echo "$suite${*:+ with $*}: made in $((SECONDS - started)) s"
+echo "$suite${*:+ with $*}: $made"

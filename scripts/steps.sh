@@ -20,7 +20,7 @@ need_root() {
     command -v sudo >/dev/null || { echo "$steps_script: needs root ($why), and sudo is not here" >&2; exit 1; }
     echo "$steps_script: needs root ($why): running it again through sudo"
     local settings=CI,FUZZ_SECONDS,PICKONE_WINDOWS,PICKONE_DEBIAN_MIRROR,PICKONE_UBUNTU_MIRROR
-    settings+=,PICKONE_MAINTAINER_ADDRESS,PICKONE_URL,PICKONE_SIGNING_KEY,PICKONE_STAGE
+    settings+=,PICKONE_MAINTAINER_ADDRESS,PICKONE_URL,PICKONE_SIGNING_KEY,PICKONE_STAGE,PICKONE_CACHE
     exec sudo --preserve-env="$settings" "$0" "$@"
 }
 
