@@ -6,20 +6,22 @@
 # is check.sh.
 # shellcheck source=scripts/maker.sh
 source "$(dirname "$0")/../../scripts/maker.sh"
+# The source, as FreeDOS packages carry it: the tarball's files, whose long
+# names DOS cannot hold, in one zip of an 8.3 name, the same for every
+# machine.
 tarball=$(made_by source | cut -f 1)
+sources=$work/dos-source
+rm -rf "$sources"
+mkdir -p "$sources"
+tar -xzf "$dist/$tarball" -C "$sources"
+(cd "$sources" && find . -type f | sed 's|^\./||' | sort | zip -X -9 -q "$work/SOURCES.ZIP" -@)
 for machine in "${dos_machines[@]}"; do
     name=pickone-$version-$machine executable=${dos_executable[$machine]}
     echo "$name.zip"
     package=$work/$machine-package
     mkdir -p "$package/APPINFO" "$package/BIN" "$package/DOC/PICKONE" "$package/SOURCE/PICKONE"
     cp "$(staged "$machine")" "$package/BIN/"
-    # The source, as FreeDOS packages carry it: the tarball's files, whose
-    # long names DOS cannot hold, in one zip of an 8.3 name.
-    rm -rf "$work/$machine-source"
-    mkdir -p "$work/$machine-source"
-    tar -xzf "$dist/$tarball" -C "$work/$machine-source"
-    (cd "$work/$machine-source" && find . -type f | sed 's|^\./||' | sort |
-        zip -X -9 -q "$package/SOURCE/PICKONE/SOURCES.ZIP" -@)
+    cp "$work/SOURCES.ZIP" "$package/SOURCE/PICKONE/"
     fill dos/PICKONE.LSM.in "SUMMARY=${summary^}" "ENTERED=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)" |
         crlf >"$package/APPINFO/PICKONE.LSM"
     fill dos/README.dos.in "TITLE=$(title "pickone $version for DOS")" \

@@ -31,8 +31,9 @@ agrees() {
         [[ $format == windows ]] || continue
         machine=${shipped#windows-}
         said=$(python3 -c 'import json, sys
-entry = json.load(open(sys.argv[1]))["architecture"].get(sys.argv[2], {})
-print(entry.get("url", "-"), entry.get("hash", "-"), entry.get("extract_dir", "-"), json.load(open(sys.argv[1]))["bin"])' \
+manifest = json.load(open(sys.argv[1]))
+entry = manifest["architecture"].get(sys.argv[2], {})
+print(entry.get("url", "-"), entry.get("hash", "-"), entry.get("extract_dir", "-"), manifest["bin"])' \
             "$1" "${windows_scoop[$machine]}")
         wanted="$url/$zip $(sha256sum "$dist/$zip" | cut -d' ' -f1) ${zip%.zip} pickone.exe"
         [[ $said == "$wanted" ]] || { echo "${windows_scoop[$machine]}: $said, not $wanted"; status=1; }

@@ -37,10 +37,10 @@ check "the README's build command: $build_command" bash -c "$lock_wait; cd '$tre
 rm -rf "$tree/build"
 # On one core, where the checkout's run had them all: the bytes must not
 # depend on the machine's core count either. And on a clock days ahead of
-# it (libfaketime, file times real): a date taken from the clock, not from
-# the commit, shows as a file that differs.
+# it (libfaketime, file times real, as tests/faketime.sh has them): a date
+# taken from the clock, not from the commit, shows as a file that differs.
 one_core=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
-clock_ahead=(FAKETIME=+3d LD_PRELOAD="$faketime_library" NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
+clock_ahead=(FAKETIME=+3d LD_PRELOAD="$faketime_library" FAKETIME_DONT_FAKE_MONOTONIC=1)
 check "scripts/package, from the tarball, on one core, three days on, unsigned" bash -c "
     taskset -c $one_core env -u PICKONE_SIGNING_KEY ${clock_ahead[*]} '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
     { tail -n 30 '$scratch/package.log'; exit 1; }
