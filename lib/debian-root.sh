@@ -44,6 +44,8 @@ mkdir -p "$cache"
 find "$cache" -mindepth 1 -maxdepth 1 ! -newermt "@$((now - 2 * 86400))" -exec rm -rf {} + 2>/dev/null
 exec {cache_lock}>"$entry.lock"
 flock "$cache_lock"
+# Another run may have made ROOT while this one waited.
+[[ ! -e $root/.made ]] || { lock_wait; exit 0; }
 started=$SECONDS
 if [[ ! -e $entry/.made ]]; then
     rm -rf "$entry"
@@ -62,9 +64,11 @@ if [[ ! -e $entry/.made ]]; then
 else
     made="copied from $entry"
 fi
-rm -rf "$root"
+# Whole or not at all: a run that finds ROOT finds it complete.
+rm -rf "$root" "$root.copy"
 mkdir -p "$(dirname "$root")"
-cp -a --reflink=auto "$entry" "$root"
+cp -a --reflink=auto "$entry" "$root.copy"
+mv "$root.copy" "$root"
 exec {cache_lock}>&-
 lock_wait
 echo "$suite${*:+ with $*}: $made"

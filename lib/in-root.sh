@@ -2,8 +2,9 @@
 # Why: some tests must run in another Debian system than this one: the
 # other release's compilers, or a qemu-user that the frozen clock reaches.
 # Runs COMMAND in the minimal system ROOT (lib/debian-root.sh made it), in
-# /tmp/pickone there, a copy of this source tree (not build/, dist/ or
-# .git) and of each PATH given, relative to the tree. The system's own
+# a folder of its own below /tmp there, removed after it, holding a copy of
+# this source tree (not build/, dist/ or .git) and of each PATH given,
+# relative to the tree: runs at once in one system do not meet. The system's own
 # /dev, /proc and /sys are mounted in a mount namespace of the run's own:
 # tests open ptys and /dev/full, and read /proc; the root is a mount of its
 # own too, so that a test can make a mount namespace inside. The run's own
@@ -25,14 +26,17 @@ done
 shift
 (($#)) || { echo "$usage" >&2; exit 2; }
 
-rm -rf "$root/tmp/pickone"
-mkdir -p "$root/tmp/pickone"
-tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$root/tmp/pickone" -xf -
-((${#copies[@]} == 0)) || tar -C "$source_dir" -cf - "${copies[@]}" | tar -C "$root/tmp/pickone" -xf -
+work=$(mktemp -d "$root/tmp/pickone.XXXXXX") && chmod 755 "$work"
+trap 'rm -rf "$work"' EXIT
+tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$work" -xf -
+((${#copies[@]} == 0)) || tar -C "$source_dir" -cf - "${copies[@]}" | tar -C "$work" -xf -
+status=0
 unshare --mount sh -c '
-    root=$1 own_shm=$2
-    shift 2
+    root=$1 own_shm=$2 work=$3
+    shift 3
     mount --bind "$root" "$root" && mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" &&
     mount --rbind /sys "$root/sys" &&
     exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
-        PICKONE_OWN_SHM="$own_shm" sh -c "cd /tmp/pickone && exec \"\$@\"" sh "$@"' sh "$root" "${PICKONE_OWN_SHM:-}" "$@"
+        PICKONE_OWN_SHM="$own_shm" sh -c "cd \"\$0\" && exec \"\$@\"" "$work" "$@"' sh "$root" "${PICKONE_OWN_SHM:-}" \
+    "/tmp/${work##*/}" "$@" || status=$?
+exit "$status"

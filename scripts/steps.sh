@@ -10,8 +10,18 @@
 #   steps_begin         the run starts; its summary ends it
 #   step NAME           a step starts, and the one before it has passed
 #   skip_step NAME WHY  a step that does not run here
+#   beside NAME COMMAND...
+#                       a step that runs while the script goes on: one that
+#                       mostly waits, or shares nothing with those after it.
+#                       COMMAND (a function, often) runs in a subshell of
+#                       its own, under the script's settings, its output in
+#                       a log of its own in build/steps-SCRIPT
+#   steps_join          waits for every step begun beside; shows each one's
+#                       output whole, in the order they began, and its end
+#                       line; when any failed, the script ends there, and
+#                       the summary names each
 #   steps_cleanup       a function the script may define, run at the end
-steps_script=${0##*/}
+steps_script=${0##*/} steps_clock_ticks=$(getconf CLK_TCK)
 
 need_root() {
     local why=$1
@@ -30,19 +40,72 @@ duration() { # SECONDS
 
 steps_begin() {
     steps_started=$SECONDS steps_passed=0 steps_skipped=() step_name='' step_started=$SECONDS
+    steps_failed=() beside_names=() beside_pids=() beside_started=()
+    steps_logs=build/steps-$steps_script
+    rm -rf "$steps_logs"
     trap steps_end EXIT
+}
+
+# cpu_seconds PID: the processor time, in seconds, of the children of the
+# shell PID (the script's, or a step's beside it) that have ended: a step that takes far longer than its share of the
+# processors waits, and could wait beside another.
+cpu_seconds() {
+    local stat
+    read -r -a stat <"/proc/$1/stat"
+    echo $(((stat[15] + stat[16]) / steps_clock_ticks))
 }
 
 end_step() {
     [[ -n $step_name ]] || return 0
-    echo "-- $step_name: passed in $(duration $((SECONDS - step_started)))"
+    echo "-- $step_name: passed in $(duration $((SECONDS - step_started))) (cpu $(($(cpu_seconds $$) - step_cpu)) s)"
     steps_passed=$((steps_passed + 1)) step_name=''
 }
 
 step() {
     end_step
-    step_name=$* step_started=$SECONDS
+    step_name=$* step_started=$SECONDS step_cpu=$(cpu_seconds $$)
     printf '\n== %s\n' "$*"
+}
+
+beside() { # NAME COMMAND...
+    end_step
+    local name=$1 log=$steps_logs/$((${#beside_names[@]} + 1)).log
+    shift
+    mkdir -p "$steps_logs"
+    printf '\n== %s: beside the steps after it, its output in %s\n' "$name" "$log"
+    beside_names+=("$name") beside_started+=("$SECONDS")
+    # A process group of its own, which the run ends with it when it stops
+    # early; its end time and processor time beside its log.
+    set -m
+    (
+        step_shell=$BASHPID
+        trap 'echo "$SECONDS $(cpu_seconds "$step_shell")" >"$log.ended"' EXIT
+        "$@"
+    ) </dev/null >"$log" 2>&1 &
+    beside_pids+=($!)
+    set +m
+}
+
+steps_join() {
+    end_step
+    local i status ended cpu name
+    for i in "${!beside_pids[@]}"; do
+        status=0
+        wait "${beside_pids[i]}" || status=$?
+        name=${beside_names[i]} log=$steps_logs/$((i + 1)).log ended=$SECONDS cpu=0
+        [[ ! -s $log.ended ]] || read -r ended cpu <"$log.ended"
+        printf '\n== %s\n' "$name"
+        cat "$log"
+        if ((status == 0)); then
+            echo "-- $name: passed in $(duration $((ended - beside_started[i]))) (cpu $cpu s)"
+            steps_passed=$((steps_passed + 1))
+        else
+            echo "-- $name: FAILED after $(duration $((ended - beside_started[i]))), status $status"
+            steps_failed+=("$name")
+        fi
+    done
+    beside_names=() beside_pids=() beside_started=()
+    ((${#steps_failed[@]} == 0)) || exit 1
 }
 
 skip_step() { # NAME WHY
@@ -52,19 +115,25 @@ skip_step() { # NAME WHY
 }
 
 steps_end() {
-    local status=$? failed=''
+    local status=$? pid
+    # Steps begun beside, and not joined, end with the run.
+    for pid in "${beside_pids[@]}"; do
+        kill -TERM -- "-$pid" 2>/dev/null
+    done
     ! declare -F steps_cleanup >/dev/null || steps_cleanup
     if ((status == 0)); then
         end_step
-    else
-        failed=${step_name:-its start}
-        echo "-- $failed: FAILED after $(duration $((SECONDS - step_started)))"
+    elif ((${#steps_failed[@]} == 0)); then
+        steps_failed=("${step_name:-its start}")
+        echo "-- ${steps_failed[0]}: FAILED after $(duration $((SECONDS - step_started)))"
     fi
-    local line="$steps_script: $steps_passed steps passed, 0 failed, "
-    [[ -z $failed ]] || line="$steps_script: $steps_passed steps passed, 1 failed ($failed), "
+    local line="$steps_script: $steps_passed steps passed, ${#steps_failed[@]} failed, " joined
+    if ((${#steps_failed[@]})); then
+        printf -v joined '%s; ' "${steps_failed[@]}"
+        line="$steps_script: $steps_passed steps passed, ${#steps_failed[@]} failed (${joined%; }), "
+    fi
     line+="${#steps_skipped[@]} skipped"
     if ((${#steps_skipped[@]})); then
-        local joined
         printf -v joined '%s; ' "${steps_skipped[@]}"
         line+=" (${joined%; })"
     fi

@@ -14,7 +14,9 @@
 #
 #   check.sh DIST CHROOTS [SUITE...]
 #
-# The systems are those of ../deb/install-check.sh, made once in CHROOTS/SUITE.
+# The systems are the suites' minimal ones, as ../deb/install-check.sh has
+# them, made once in CHROOTS/SUITE-apt: this check's own, which the .deb's
+# check and signed.sh, running at once, do not enter.
 set -u
 here=$(realpath "$(dirname "$0")")
 dist=$(realpath "${1:?usage: check.sh DIST CHROOTS [SUITE...]}")
@@ -50,7 +52,7 @@ check "pickone.sources: its URIs are the release's apt repository, below $url" r
 only_pickone=(-o Dir::Etc::SourceList=/dev/null -o APT::Get::List-Cleanup=false -q)
 
 for suite in "${suites[@]}"; do
-    root=$chroots/$suite
+    root=$chroots/$suite-apt
     made=$("$here/../../lib/debian-root.sh" "$suite" "$root") || { fail "$suite: debootstrap" "$made"; continue; }
     [[ -z $made ]] || echo "$made"
     in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C TZ=UTC "$@"; }

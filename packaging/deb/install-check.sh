@@ -7,7 +7,8 @@
 #   install-check.sh DEB CHROOTS [SUITE...]
 #
 # Each release's system is made once (lib/debian-root.sh) and kept in
-# CHROOTS/SUITE for the next run. The default suites are the
+# CHROOTS/SUITE-deb for the next run: this check's own, which the apt
+# check, running at once, does not enter. The default suites are the
 # current release and the oldest one Debian's archive still serves.
 set -u
 deb=$(realpath "${1:?usage: install-check.sh DEB CHROOTS [SUITE...]}")
@@ -20,7 +21,7 @@ mkdir -p "$chroots"
 source "$(dirname "$0")/../../lib/harness.sh"
 
 for suite in "${suites[@]}"; do
-    root=$chroots/$suite
+    root=$chroots/$suite-deb
     made=$("$(dirname "$0")/../../lib/debian-root.sh" "$suite" "$root") ||
         { fail "$suite: debootstrap" "$made"; continue; }
     [[ -z $made ]] || echo "$made"
@@ -33,7 +34,7 @@ for suite in "${suites[@]}"; do
     check "$suite: the argument form" bash -c "[[ \$(chroot '$root' /usr/bin/pickone only) == only ]]"
     check "$suite: the file form" bash -c "[[ \$(chroot '$root' /usr/bin/pickone -f /tmp/colours) =~ ^(red|green|blue)\$ ]]"
     check "$suite: the man page is where man looks" test -s "$root/usr/share/man/man1/pickone.1.gz"
-    in_root dpkg-query -L pickone >"$chroots/$suite.files" 2>/dev/null
+    in_root dpkg-query -L pickone >"$root.files" 2>/dev/null
     check "$suite: apt-get purge" in_root apt-get purge -y -q pickone
     # Every file the package listed is gone, and so is every folder that
     # nothing else fills.
@@ -44,7 +45,7 @@ for suite in "${suites[@]}"; do
             [[ -d '$root'\$path && ! -L '$root'\$path && -n \$(ls -A '$root'\$path) ]] && continue
             echo \"left: \$path\"
             status=1
-        done <'$chroots/$suite.files'
+        done <'$root.files'
         exit \$status"
     rm -f "$root/tmp/pickone.deb" "$root/tmp/colours"
 done

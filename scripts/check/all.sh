@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Why: a check that stops before it has checked, or a run that goes on
 # after a check failed, passes what must not ship.
-# Runs every check of a release, one after another: release.sh, signed.sh
-# and sbom.sh here, then each format's packaging/FORMAT/check.sh, the
-# source tarball's rebuild last. Each must exit 0 and end with its count
-# line, "N passed, M failed, K skipped" (lib/harness.sh; a check that runs
-# a second one ends with that one's), no case failed in any of its lines,
-# and at least as many cases passed as the artifacts its format made (the
-# manifest's fourth column), one for a check of the whole release. The
-# first that does not stops the run, named, and it fails.
+# Runs every check of a release: release.sh, signed.sh and sbom.sh, each
+# format's packaging/FORMAT/check.sh, and the source tarball's rebuild.
+# They run at once, each to a log of its own, and are read in that order,
+# each as it ends: it must exit 0 and end with its count line, "N passed,
+# M failed, K skipped" (lib/harness.sh; a check that runs a second one ends
+# with that one's), fail no case in any of its lines, and pass at least as
+# many cases as the artifacts its format made (the manifest's fourth
+# column), one for a check of the whole release. The first that does not
+# ends the run, named, and it fails: the checks after it are stopped, and
+# none of them is shown or counted.
 #
 #   all.sh DIST TESTED CHROOTS
 #
@@ -24,18 +26,43 @@ checks=$(realpath "${PICKONE_CHECKS:-$(dirname "$0")/../..}")
 source "$(dirname "$0")/../manifest.sh"
 manifest=$(manifest_of "$dist")
 [[ -s $manifest ]] || { echo "all.sh: no manifest at $manifest" >&2; exit 1; }
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+logs=$(mktemp -d)
+pids=() names=() leasts=()
+# Checks still running when the run ends end with it.
+stop_checks() {
+    local pid
+    for pid in "${pids[@]}"; do [[ -z $pid ]] || kill -TERM -- "-$pid" 2>/dev/null; done
+    rm -rf "$logs"
+}
+trap stop_checks EXIT
 
-# run_check CHECK LEAST ARGS...: CHECK (a path below the tree) run with
-# ARGS, its output shown as it comes; fails, saying why, unless it keeps
+# start_check CHECK LEAST ARGS...: CHECK (a path below the tree) begun with
+# ARGS, in a process group of its own, its output to its log; it must keep
 # every rule above with at least LEAST cases passed.
-run_check() {
-    local check=$1 least=$2 status passed=0 failed=0 line
+start_check() {
+    local check=$1 least=$2
     shift 2
+    local log=$logs/${#pids[@]}
+    set -m
+    (
+        "$checks/$check" "$@"
+        status=$?
+        echo "$SECONDS" >"$log.ended"
+        exit "$status"
+    ) </dev/null >"$log" 2>&1 &
+    pids+=($!) names+=("$check") leasts+=("$least")
+    set +m
+}
+
+# read_check N: the Nth check begun, waited for and its log shown; fails,
+# saying why, unless it kept every rule.
+read_check() {
+    local check=${names[$1]} least=${leasts[$1]} log=$logs/$1 status=0 passed=0 failed=0 line
     printf '\n-- %s\n' "$check"
-    "$checks/$check" "$@" 2>&1 | tee "$log"
-    status=${PIPESTATUS[0]}
+    wait "${pids[$1]}" || status=$?
+    pids[$1]=''
+    cat "$log"
+    echo "-- $check: ended after $(($(cat "$log.ended" 2>/dev/null || echo "$SECONDS") - started)) s"
     ((status == 0)) || { echo "all.sh: $check failed, status $status" >&2; return 1; }
     [[ $(tail -n 1 "$log") =~ ^[0-9]+\ passed,\ [0-9]+\ failed,\ [0-9]+\ skipped$ ]] ||
         { echo "all.sh: $check ended without its count line: it stopped before it had checked" >&2; return 1; }
@@ -53,18 +80,20 @@ while read -r format; do
         { echo "all.sh: the format $format made artifacts, and has no check.sh" >&2; exit 1; }
 done < <(cut -f 4 "$manifest" | sort -u)
 
-run_check scripts/check/release.sh 1 "$dist" "$tested" || exit 1
-run_check scripts/check/signed.sh 1 "$dist" "$chroots" || exit 1
-run_check scripts/check/sbom.sh 1 "$dist" || exit 1
-ran=3
+started=$SECONDS
+start_check scripts/check/release.sh 1 "$dist" "$tested"
+start_check scripts/check/signed.sh 1 "$dist" "$chroots"
+start_check scripts/check/sbom.sh 1 "$dist"
 for check in "$checks"/packaging/*/check.sh; do
     format=$(basename "$(dirname "$check")")
     [[ $format != source ]] || continue
     made=$(awk -F '\t' -v format="$format" '$4 == format' "$manifest" | wc -l)
-    run_check "packaging/$format/check.sh" $((made > 0 ? made : 1)) "$dist" "$chroots" || exit 1
-    ran=$((ran + 1))
+    start_check "packaging/$format/check.sh" $((made > 0 ? made : 1)) "$dist" "$chroots"
 done
 made=$(awk -F '\t' '$4 == "source"' "$manifest" | wc -l)
-run_check packaging/source/check.sh $((made > 0 ? made : 1)) "$dist" || exit 1
+start_check packaging/source/check.sh $((made > 0 ? made : 1)) "$dist"
+for i in "${!names[@]}"; do
+    read_check "$i" || exit 1
+done
 echo
-echo "all.sh: $((ran + 1)) checks, each to its count line, none failed"
+echo "all.sh: ${#names[@]} checks, each to its count line, none failed"

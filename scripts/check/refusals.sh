@@ -175,8 +175,8 @@ check "machine-table.awk refuses a row copied under a new name: its Debian archi
 # manifest of two artifacts of the format x: checks that keep every rule
 # pass; one that exits 0 with no count line (a guard that ends it early),
 # counts fewer cases than its artifacts, counts a failure and exits 0, or
-# fails, is refused, and no check runs after it; so is a format that made
-# artifacts and has no check.
+# fails, is refused, and no check after it is shown or counted; so is a
+# format that made artifacts and has no check.
 stub_checks() { # NAME X-CHECK-BODY
     local tree=$scratch/$1 check
     mkdir -p "$tree/scripts/check" "$tree/packaging/x" "$tree/packaging/source" "$tree/build/package" "$tree/dist"
@@ -190,9 +190,10 @@ stub_checks() { # NAME X-CHECK-BODY
 all_checks() { # NAME
     PICKONE_CHECKS=$scratch/$1 "$here/all.sh" "$scratch/$1/dist" /dev/null "$scratch/chroots" >"$scratch/$1.log" 2>&1
 }
-# refused_run NAME SAYS: all.sh fails, says SAYS, and runs no check after x's.
+# refused_run NAME SAYS: all.sh fails, says SAYS, and shows no check after
+# x's, the source tarball's.
 refused_run() {
-    ! all_checks "$1" && grep -q "$2" "$scratch/$1.log" && [[ $(wc -l <"$scratch/$1/ran") == 3 ]] ||
+    ! all_checks "$1" && grep -q "$2" "$scratch/$1.log" && ! grep -q 'packaging/source/check.sh' "$scratch/$1.log" ||
         { cat "$scratch/$1.log"; return 1; }
 }
 stub_checks all-kept 'echo "2 passed, 0 failed, 1 skipped"'

@@ -73,9 +73,10 @@ rpm_checks "rpm $(rpm --version | awk '{ print $3 }')" "$dist" "$scratch/rpm" en
 # The oldest rpm of each family in reach, in a minimal system of its own:
 # Debian 11's (4.16), and Ubuntu 20.04's (4.14, the series of RHEL 8's),
 # whose archive is checked with the Ubuntu keyring that Debian 13 ships,
-# fetched by Debian 13's apt.
+# fetched by Debian 13's apt in a system of its own, which the checks beside
+# this one do not enter.
 ubuntu_keyring() {
-    local keyring=$chroots/ubuntu-archive-keyring.gpg trixie=$chroots/trixie
+    local keyring=$chroots/ubuntu-archive-keyring.gpg trixie=$chroots/trixie-keyring
     [[ ! -s $keyring ]] || return 0
     "$here/../../lib/debian-root.sh" trixie "$trixie" >&2 &&
         chroot "$trixie" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C sh -c '
