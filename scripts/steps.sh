@@ -40,7 +40,7 @@ duration() { # SECONDS
 
 steps_begin() {
     steps_started=$SECONDS steps_passed=0 steps_skipped=() step_name='' step_started=$SECONDS
-    steps_failed=() beside_names=() beside_pids=() beside_started=()
+    steps_failed=() beside_names=() beside_pids=() beside_started=() beside_counted=()
     steps_logs=build/steps-$steps_script
     rm -rf "$steps_logs"
     trap steps_end EXIT
@@ -55,9 +55,25 @@ cpu_seconds() {
     echo $(((stat[15] + stat[16]) / steps_clock_ticks))
 }
 
+# count_beside_cpu: into beside_cpu, the processor time of the steps beside
+# that have ended since it last counted: the script's own count takes them
+# in as they end, whichever step is running then.
+count_beside_cpu() {
+    local i cpu
+    beside_cpu=0
+    for i in "${!beside_pids[@]}"; do
+        [[ -z ${beside_counted[i]:-} && -s $steps_logs/$((i + 1)).log.ended ]] || continue
+        read -r _ cpu _ <"$steps_logs/$((i + 1)).log.ended"
+        beside_cpu=$((beside_cpu + cpu)) beside_counted[i]=1
+    done
+}
+
 end_step() {
     [[ -n $step_name ]] || return 0
-    echo "-- $step_name: passed in $(duration $((SECONDS - step_started))) (cpu $(($(cpu_seconds $$) - step_cpu)) s)"
+    local cpu=$(($(cpu_seconds $$) - step_cpu))
+    count_beside_cpu
+    cpu=$((cpu - beside_cpu))
+    echo "-- $step_name: passed in $(duration $((SECONDS - step_started))) (cpu $((cpu > 0 ? cpu : 0)) s)"
     steps_passed=$((steps_passed + 1)) step_name=''
 }
 
@@ -75,11 +91,12 @@ beside() { # NAME COMMAND...
     printf '\n== %s: beside the steps after it, its output in %s\n' "$name" "$log"
     beside_names+=("$name") beside_started+=("$SECONDS")
     # A process group of its own, which the run ends with it when it stops
-    # early; its end time and processor time beside its log.
+    # early; its end time, processor time and status beside its log.
     set -m
     (
         step_shell=$BASHPID
-        trap 'echo "$SECONDS $(cpu_seconds "$step_shell")" >"$log.ended"' EXIT
+        step_status=0
+        trap 'step_status=$?; echo "$SECONDS $(cpu_seconds "$step_shell") $step_status" >"$log.ended"' EXIT
         "$@"
     ) </dev/null >"$log" 2>&1 &
     beside_pids+=($!)
@@ -90,10 +107,13 @@ steps_join() {
     end_step
     local i status ended cpu name
     for i in "${!beside_pids[@]}"; do
+        # Ended once waited for, but its status is the one it wrote: a
+        # step long ended may have had its process id taken by another
+        # process of the script's, which wait would answer for instead.
         status=0
         wait "${beside_pids[i]}" || status=$?
         name=${beside_names[i]} log=$steps_logs/$((i + 1)).log ended=$SECONDS cpu=0
-        [[ ! -s $log.ended ]] || read -r ended cpu <"$log.ended"
+        [[ ! -s $log.ended ]] || read -r ended cpu status <"$log.ended"
         printf '\n== %s\n' "$name"
         cat "$log"
         if ((status == 0)); then
@@ -104,7 +124,7 @@ steps_join() {
             steps_failed+=("$name")
         fi
     done
-    beside_names=() beside_pids=() beside_started=()
+    beside_names=() beside_pids=() beside_started=() beside_counted=()
     ((${#steps_failed[@]} == 0)) || exit 1
 }
 
