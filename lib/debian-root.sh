@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Why: some tests and builds need a Debian system other than this one.
 # Makes a minimal Debian system for the tests and builds that need one, once:
-# the first run makes it with debootstrap --variant=minbase and installs
+# the first run makes it with debootstrap --variant=minbase (a system with
+# PACKAGEs from a copy of its suite's, made once too) and installs
 # PACKAGEs with apt-get (a package of another architecture, musl-dev:riscv64,
 # adds that architecture first), or copies the one the cache holds, made
 # the same day; later runs find ROOT made and keep it. Run as root. With
@@ -12,10 +13,10 @@
 set -u
 usage="usage: debian-root.sh [--ubuntu KEYRING] SUITE ROOT [PACKAGE...]"
 mirror=${PICKONE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-archive=()
+archive=() ubuntu=()
 if [[ ${1:-} == --ubuntu ]]; then
     mirror=${PICKONE_UBUNTU_MIRROR:-http://archive.ubuntu.com/ubuntu}
-    archive=("--keyring=${2:?$usage}" "--components=main,universe")
+    archive=("--keyring=${2:?$usage}" "--components=main,universe") ubuntu=("$1" "$2")
     shift 2
 fi
 suite=${1:?$usage}
@@ -50,8 +51,15 @@ started=$SECONDS
 if [[ ! -e $entry/.made ]]; then
     rm -rf "$entry"
     log=$entry.log
-    debootstrap --variant=minbase ${archive[@]+"${archive[@]}"} "$suite" "$entry" "$mirror" >"$log" 2>&1 ||
-        { tail -n 20 "$log"; exit 1; }
+    if (($#)); then
+        # The packages go on a copy of the suite's minimal system, which is
+        # cached in turn: one debootstrap a suite.
+        "$0" ${ubuntu[@]+"${ubuntu[@]}"} "$suite" "$entry" >"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
+        rm -f "$entry/.made"
+    else
+        debootstrap --variant=minbase ${archive[@]+"${archive[@]}"} "$suite" "$entry" "$mirror" >"$log" 2>&1 ||
+            { tail -n 20 "$log"; exit 1; }
+    fi
     if (($#)); then
         chroot "$entry" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
             sh -c 'for package; do case $package in *:*) dpkg --add-architecture "${package#*:}" ;; esac; done &&

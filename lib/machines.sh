@@ -111,6 +111,6 @@ staged_executable() {
 frozen_clock_suite=bookworm
 frozen_clock_root() { echo "$project_root/build/chroots/$frozen_clock_suite-frozen-clock"; }
 frozen_clock_reaches_qemu() {
-    local qemu
-    qemu=$(command -v "${qemu[${machines[0]}]}") && LC_ALL=C readelf -lW "$qemu" | grep -q INTERP
+    local emulator
+    emulator=$(command -v "${qemu[${machines[0]}]}") && LC_ALL=C readelf -lW "$emulator" | grep -q INTERP
 }

@@ -10,6 +10,9 @@
 #                           Windows machine's wine for windows-tests)
 #   make_frozen_clock_root  makes lib/machines.sh's frozen_clock_root, once,
 #                           with the packages of the frozen-clock groups
+#   make_build_root MACHINE makes the system its release executable is built
+#                           in (lib/machines.sh's build_root), once, with its
+#                           compilers, musl, and rpm (scripts/build-in-root)
 #   machine_packages MACHINE  the packages that build it here, against
 #                           glibc and musl (unless another system builds
 #                           that), and disassemble it
@@ -44,6 +47,13 @@ needs() {
         echo "windows-$machine g++-mingw-w64-${windows_debian[$machine]}-posix mingw-w64-${windows_debian[$machine]}-dev"
         [[ " $* " != *" windows-tests "* ]] || echo "wine-$machine ${windows_wine_debian[$machine]}"
     done
+}
+
+make_build_root() {
+    local gnu=${gnu_triple[$1]//_/-}
+    # rpm builds its RPM there too (scripts/package).
+    "$project_root/lib/debian-root.sh" "${built[$1]}" "$(build_root "$1")" cmake make "g++-$gnu" "binutils-$gnu" \
+        "musl-dev:$(deb_arch "$1")" rpm
 }
 
 make_frozen_clock_root() {
