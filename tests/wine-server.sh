@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # The Windows tests' wine: a prefix of the build's own and a persistent
 # server with wine's services, started before the tests and stopped after.
+# A new prefix is a copy of a fresh one this wine made before, kept in a
+# cache outside the checkout (PICKONE_CACHE, /var/cache/pickone by default,
+# its wine folder) by the loader and its version: making a prefix is most
+# of wine's start.
 #
 #   wine-server.sh start|stop PREFIX [WINE]
 #
@@ -39,6 +43,25 @@ start)
     # one waits on, unlike the runner's pipe.
     log=$WINEPREFIX.log
     : >"$log"
+    if [[ ! -e $WINEPREFIX/system.reg ]]; then
+        cache=${PICKONE_CACHE:-/var/cache/pickone}/wine
+        entry=$cache/$({ realpath "$wine"; "$wine" --version; } | sha256sum | cut -c1-16)
+        mkdir -p "$cache"
+        exec {lock}>"$entry.lock"
+        flock "$lock"
+        if [[ ! -e $entry/system.reg ]]; then
+            rm -rf "$entry.new"
+            # Made whole, its server gone, before it is kept.
+            if WINEPREFIX=$entry.new timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
+                WINEPREFIX=$entry.new timeout 60 "$wineserver" -w </dev/null >>"$log" 2>&1; then
+                mv "$entry.new" "$entry"
+            fi
+            rm -rf "$entry.new"
+        fi
+        exec {lock}>&-
+        mkdir -p "$WINEPREFIX"
+        [[ ! -e $entry/system.reg ]] || cp -a "$entry/." "$WINEPREFIX/"
+    fi
     mkdir -p "$WINEPREFIX"
     "$wineserver" -p </dev/null >>"$log" 2>&1
     # Creates or updates the prefix and brings the services up.

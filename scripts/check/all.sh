@@ -81,6 +81,10 @@ while read -r format; do
 done < <(cut -f 4 "$manifest" | sort -u)
 
 started=$SECONDS
+# The rebuild from the tarball, the longest, on one core, begins first; it
+# is read last.
+made=$(awk -F '\t' '$4 == "source"' "$manifest" | wc -l)
+start_check packaging/source/check.sh $((made > 0 ? made : 1)) "$dist"
 start_check scripts/check/release.sh 1 "$dist" "$tested"
 start_check scripts/check/signed.sh 1 "$dist" "$chroots"
 start_check scripts/check/sbom.sh 1 "$dist"
@@ -90,10 +94,9 @@ for check in "$checks"/packaging/*/check.sh; do
     made=$(awk -F '\t' -v format="$format" '$4 == format' "$manifest" | wc -l)
     start_check "packaging/$format/check.sh" $((made > 0 ? made : 1)) "$dist" "$chroots"
 done
-made=$(awk -F '\t' '$4 == "source"' "$manifest" | wc -l)
-start_check packaging/source/check.sh $((made > 0 ? made : 1)) "$dist"
 for i in "${!names[@]}"; do
-    read_check "$i" || exit 1
+    ((i == 0)) || read_check "$i" || exit 1
 done
+read_check 0 || exit 1
 echo
 echo "all.sh: ${#names[@]} checks, each to its count line, none failed"

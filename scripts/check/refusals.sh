@@ -7,8 +7,8 @@
 # function of a name close to the helpers it lets pass; signing_begin, keys
 # at the edges of the key rule; signing_public_only, a key file holding the
 # secret key; the machine tables' reader, a key twice; all.sh, checks that
-# stop early, count too few cases or fail;
-# docs.sh, documents naming what is not there.
+# stop early, count too few cases or fail; steps.sh, a step beside the
+# others that fails; docs.sh, documents naming what is not there.
 #
 #   refusals.sh
 set -u
@@ -213,6 +213,38 @@ refused_unchecked() {
         [[ ! -e $scratch/all-unchecked/ran ]] || { cat "$scratch/all-unchecked.log"; return 1; }
 }
 check "all.sh refuses a format that made artifacts and has no check" refused_unchecked
+
+# The long scripts' steps (steps.sh): steps beside the others that pass
+# are joined and counted; one that fails fails the run, named in its
+# summary, and no step after the join runs, even when the script's own
+# wait has already taken the failed step's status (its process id may go
+# to another process before the join).
+cat >steps-run <<'SCRIPT'
+#!/usr/bin/env bash
+set -euo pipefail
+source "$1"
+steps_begin
+beside "waits, then passes" sleep 1
+beside "${2:-passes too}" ${3:-true}
+step "meanwhile"
+[[ -z ${4:-} ]] || wait
+steps_join
+step "after the join"
+echo "ran after the join"
+SCRIPT
+steps_run() { # SUMMARY ARGS...: steps-run's last line is SUMMARY
+    local summary=$1 output
+    shift
+    output=$(bash steps-run "$here/../steps.sh" "$@" 2>&1)
+    [[ $(tail -n 1 <<<"$output") == "$summary"* ]] || { echo "$output"; return 1; }
+    [[ $summary == *" 0 failed"* ]] || ! grep -q 'ran after the join' <<<"$output" || { echo "$output"; return 1; }
+}
+check "steps.sh joins and counts steps beside that pass" \
+    steps_run "steps-run: 4 steps passed, 0 failed, 0 skipped"
+check "steps.sh fails a run whose step beside fails, naming it, running nothing after" \
+    steps_run "steps-run: 2 steps passed, 1 failed (fails), 0 skipped" fails false
+check "steps.sh fails it when the script's wait took that step's status first" \
+    steps_run "steps-run: 2 steps passed, 1 failed (fails), 0 skipped" fails false wait
 
 # The documents' check: this tree's pass; a path that is not there, a
 # file the layout leaves out, and a name in the layout that is in no

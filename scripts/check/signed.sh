@@ -52,16 +52,23 @@ rpm_checks() {
     shift 3
     check "$name: imports pickone.asc" "$@" sh -c 'rpm --dbpath "$2/rpmdb" --initdb &&
         rpm --dbpath "$2/rpmdb" --import "$1/pickone.asc"' sh "$dist_seen" "$scratch_seen"
-    check "$name: every RPM, the repository's copies too, signed, its signature and digests verified" "$@" sh -c '
+    # All of them: a copy that lost some would pass the rest.
+    check "$name: every RPM, the repository's copies too, all $rpm_count, signed, its signature and digests verified" \
+        "$@" sh -c '
+        found=0
         for rpm in $(find "$1" -name "*.rpm" | sort); do
             rpm --dbpath "$2/rpmdb" -Kv "$rpm" >"$2/k.log" 2>&1 &&
             grep -q "Header V4 RSA/SHA256 Signature, key ID .*: OK" "$2/k.log" &&
             ! grep -qE "NOKEY|BAD|NOT OK" "$2/k.log" || { cat "$2/k.log"; exit 1; }
-        done' sh "$dist_seen" "$scratch_seen"
+            found=$((found + 1))
+        done
+        [ "$found" -eq "$3" ] || { echo "$found RPMs in $1, not the release'"'"'s $3"; exit 1; }' sh \
+        "$dist_seen" "$scratch_seen" "$rpm_count"
     check "$name: refuses a tampered RPM" "$@" sh -c '! rpm --dbpath "$2/rpmdb" -K "$2/tampered.rpm"' sh \
         "$dist_seen" "$scratch_seen"
 }
 rpms=("$dist"/*."${rpm_arch[$host_machine]}".rpm)
+rpm_count=$(find "$dist" -name '*.rpm' | wc -l)
 # One byte of its payload, its last, changed.
 cp "${rpms[0]}" "$scratch/tampered.rpm"
 tamper "$scratch/tampered.rpm"
@@ -100,7 +107,10 @@ for old in bullseye focal; do
     [[ -z $made ]] || echo "$made"
     rm -rf "$root/dist" "$root/scratch"
     mkdir -p "$root/dist" "$root/scratch"
-    (cd "$dist" && find . -name '*.rpm' | cpio -pdm --quiet "$(realpath "$root")/dist") && cp "$dist/pickone.asc" "$root/dist/"
+    # Below the system's own folder, named before the cd: CHROOTS may be
+    # relative.
+    copies=$(realpath "$root")/dist
+    (cd "$dist" && find . -name '*.rpm' | cpio -pdm --quiet "$copies") && cp "$dist/pickone.asc" "$root/dist/"
     cp "$scratch/tampered.rpm" "$root/scratch/"
     rpm_checks "$name's rpm $(chroot "$root" rpm --version | awk '{ print $3 }')" /dist /scratch \
         chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C
