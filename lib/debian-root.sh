@@ -51,16 +51,14 @@ started=$SECONDS
 if [[ ! -e $entry/.made ]]; then
     rm -rf "$entry"
     log=$entry.log
-    if (($#)); then
+    if ((!$#)); then
+        debootstrap --variant=minbase ${archive[@]+"${archive[@]}"} "$suite" "$entry" "$mirror" >"$log" 2>&1 ||
+            { tail -n 20 "$log"; exit 1; }
+    else
         # The packages go on a copy of the suite's minimal system, which is
         # cached in turn: one debootstrap a suite.
         "$0" ${ubuntu[@]+"${ubuntu[@]}"} "$suite" "$entry" >"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
         rm -f "$entry/.made"
-    else
-        debootstrap --variant=minbase ${archive[@]+"${archive[@]}"} "$suite" "$entry" "$mirror" >"$log" 2>&1 ||
-            { tail -n 20 "$log"; exit 1; }
-    fi
-    if (($#)); then
         chroot "$entry" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
             sh -c 'for package; do case $package in *:*) dpkg --add-architecture "${package#*:}" ;; esac; done &&
                 apt-get update -q &&

@@ -47,8 +47,9 @@ steps_begin() {
 }
 
 # cpu_seconds PID: the processor time, in seconds, of the children of the
-# shell PID (the script's, or a step's beside it) that have ended: a step that takes far longer than its share of the
-# processors waits, and could wait beside another.
+# shell PID (the script's, or a step's beside it) that have ended: a step
+# that takes far longer than its share of the processors waits, and could
+# wait beside another.
 cpu_seconds() {
     local stat
     read -r -a stat <"/proc/$1/stat"

@@ -47,7 +47,7 @@ start_check() {
     (
         "$checks/$check" "$@"
         status=$?
-        echo "$SECONDS" >"$log.ended"
+        echo "$SECONDS $status" >"$log.ended"
         exit "$status"
     ) </dev/null >"$log" 2>&1 &
     pids+=($!) names+=("$check") leasts+=("$least")
@@ -57,12 +57,15 @@ start_check() {
 # read_check N: the Nth check begun, waited for and its log shown; fails,
 # saying why, unless it kept every rule.
 read_check() {
-    local check=${names[$1]} least=${leasts[$1]} log=$logs/$1 status=0 passed=0 failed=0 line
+    local check=${names[$1]} least=${leasts[$1]} log=$logs/$1 status=0 passed=0 failed=0 line ended=$SECONDS
     printf '\n-- %s\n' "$check"
+    # Ended once waited for, but its status is the one it wrote: its process
+    # id may have gone to another process since (as in scripts/steps.sh).
     wait "${pids[$1]}" || status=$?
     pids[$1]=''
+    [[ ! -s $log.ended ]] || read -r ended status <"$log.ended"
     cat "$log"
-    echo "-- $check: ended after $(($(cat "$log.ended" 2>/dev/null || echo "$SECONDS") - started)) s"
+    echo "-- $check: ended after $((ended - started)) s"
     ((status == 0)) || { echo "all.sh: $check failed, status $status" >&2; return 1; }
     [[ $(tail -n 1 "$log") =~ ^[0-9]+\ passed,\ [0-9]+\ failed,\ [0-9]+\ skipped$ ]] ||
         { echo "all.sh: $check ended without its count line: it stopped before it had checked" >&2; return 1; }
