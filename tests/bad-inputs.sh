@@ -61,10 +61,14 @@ printf '1\nfirst\n' >huge
 truncate -s 3G huge
 run "a list of 3 GiB" 0 $'first\n' '' -- -f huge
 if [[ -z ${PICKONE_WRAPPER:-} ]]; then
-    truncate -s 2G sparse
+    # In a tmpfs, where a hole reads as the zero page: on a disk, the kernel
+    # would first fill its page cache with the 2 GiB, seconds of its time.
+    sparse=$(mktemp /dev/shm/pickone-sparse.XXXXXX 2>/dev/null) || sparse=$scratch/sparse
+    truncate -s 2G "$sparse"
     # One read of the 2 GiB, its peak memory measured on the way.
     [[ ! -x /usr/bin/time ]] || wrapper=(/usr/bin/time -f %M -o peak)
-    run "2 GiB of NULs" 0 '' '' -- -f sparse
+    run "2 GiB of NULs" 0 '' '' -- -f "$sparse"
+    rm -f "$sparse"
     # shellcheck disable=SC2034 # read by run(), in lib.sh
     wrapper=()
     if [[ -s peak ]]; then

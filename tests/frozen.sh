@@ -50,11 +50,13 @@ run() {
     [[ -z ${AS:-} ]] || as=(setpriv --reuid="$AS" --regid="$AS" --clear-groups)
     # Bounded from outside the frozen clock: a hang fails the case (status
     # 124). The sh notes the process id that libfaketime will run in.
-    rm -f run.pid
+    : >run.pid
     local stale=${STALE_CLOCK:-}
     eval "timeout 300 sh -c 'echo \$\$ >run.pid; [ -z \"\$1\" ] || : >\"/dev/shm/faketime_shm_\$\$\"; shift; exec \"\$@\"' sh \"\$stale\" \"\${fresh_clock[@]}\" env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
     actual_status=$?
-    forget_clock "$(cat run.pid 2>/dev/null)"
+    local pid=
+    read -r pid <run.pid
+    forget_clock "$pid"
     printf '%s' "${out//$'\n'/$line_end}" >expected.out
     printf '%s' "${err//$'\n'/$line_end}" >expected.err
     compare "$name" "$actual_status" "$status" actual.out expected.out actual.err expected.err
@@ -84,7 +86,9 @@ run_under() {
 
 # libfaketime, run under an emulator, leaves its shared clock in /dev/shm,
 # named after the process: remove those of the processes this script ran.
+# A case is a few processes: none is run for files that are not there.
 forget_clock() { # PID
-    [[ -n $1 ]] && rm -f "/dev/shm/faketime_shm_$1" "/dev/shm/sem.faketime_sem_$1"
+    local shm=/dev/shm/faketime_shm_$1 sem=/dev/shm/sem.faketime_sem_$1
+    [[ -n $1 ]] && [[ -e $shm || -e $sem ]] && rm -f "$shm" "$sem"
     return 0
 }
