@@ -32,10 +32,18 @@ printf '1\nsecret\n' >unreadable
 chmod 000 unreadable
 if [[ $(id -u) != 0 ]]; then
     run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
-elif command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$pickone"; then
-    CLOCK='' AS=65534 run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
+elif command -v setpriv >/dev/null; then
+    # From a checkout nobody cannot reach (in a home of mode 700), nobody
+    # runs a copy of the executable, here.
+    as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups) reachable=$pickone
+    "${as_nobody[@]}" test -x "$reachable" || { cp "$pickone" pickone-copy && reachable=$scratch/pickone-copy; }
+    if "${as_nobody[@]}" test -x "$reachable"; then
+        pickone=$reachable CLOCK='' AS=65534 run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
+    else
+        skip "no read permission" "root reads every file, and nobody cannot run $pickone, nor a copy of it here"
+    fi
 else
-    skip "no read permission" "root reads every file, and nobody cannot reach $pickone"
+    skip "no read permission" "root reads every file, and setpriv is not here to run pickone as nobody"
 fi
 
 # Lists that are not plain files.
