@@ -95,15 +95,26 @@ ubuntu_keyring() {
     rm -f "$trixie"/tmp/ubuntu-keyring_*.deb "$keyring.new"
     return "$status"
 }
-for old in bullseye focal; do
-    root=$chroots/$old-rpm
-    archive=() name="Debian $old"
-    if [[ $old == focal ]]; then
-        ubuntu_keyring || { fail "the Ubuntu keyring, from Debian 13"; continue; }
-        archive=(--ubuntu "$chroots/ubuntu-archive-keyring.gpg") name="Ubuntu $old"
+# Both systems at once: on a fresh machine each is a debootstrap, which
+# mostly waits on its archive. make_old OLD: its system; its output and then
+# its status in $scratch/OLD.made.
+make_old() {
+    local archive=()
+    if [[ $1 == focal ]]; then
+        ubuntu_keyring || { echo "the Ubuntu keyring, from Debian 13, could not be fetched"; return 1; }
+        archive=(--ubuntu "$chroots/ubuntu-archive-keyring.gpg")
     fi
-    made=$("$here/../../lib/debian-root.sh" "${archive[@]}" "$old" "$root" rpm) ||
-        { fail "$name: debootstrap" "$made"; continue; }
+    "$here/../../lib/debian-root.sh" "${archive[@]}" "$1" "$chroots/$1-rpm" rpm
+}
+for old in bullseye focal; do
+    { make_old "$old"; echo "status $?"; } >"$scratch/$old.made" 2>&1 &
+done
+wait
+for old in bullseye focal; do
+    root=$chroots/$old-rpm name="Debian $old"
+    [[ $old != focal ]] || name="Ubuntu $old"
+    made=$(grep -v '^status ' "$scratch/$old.made")
+    grep -qx 'status 0' "$scratch/$old.made" || { fail "$name: its system" "$made"; continue; }
     [[ -z $made ]] || echo "$made"
     rm -rf "$root/dist" "$root/scratch"
     mkdir -p "$root/dist" "$root/scratch"
