@@ -43,6 +43,7 @@ start)
     # one waits on, unlike the runner's pipe.
     log=$WINEPREFIX.log
     : >"$log"
+    mkdir -p "$WINEPREFIX"
     if [[ ! -e $WINEPREFIX/system.reg ]]; then
         cache=${PICKONE_CACHE:-/var/cache/pickone}/wine
         entry=$cache/$({ realpath "$wine"; "$wine" --version; } | sha256sum | cut -c1-16)
@@ -59,10 +60,8 @@ start)
             rm -rf "$entry.new"
         fi
         exec {lock}>&-
-        mkdir -p "$WINEPREFIX"
         [[ ! -e $entry/system.reg ]] || cp -a "$entry/." "$WINEPREFIX/"
     fi
-    mkdir -p "$WINEPREFIX"
     "$wineserver" -p </dev/null >>"$log" 2>&1
     # Creates or updates the prefix and brings the services up.
     if timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
