@@ -16,6 +16,9 @@
 #                       COMMAND (a function, often) runs in a subshell of
 #                       its own, under the script's settings, its output in
 #                       a log of its own in build/steps-SCRIPT
+#   after NAME          waits for the step begun beside as NAME, which the
+#                       steps after it need; when it failed, the script
+#                       ends as steps_join ends it
 #   steps_join          waits for every step begun beside; shows each one's
 #                       output whole, in the order they began, and its end
 #                       line; when any failed, the script ends there, and
@@ -102,6 +105,23 @@ beside() { # NAME COMMAND...
     ) </dev/null >"$log" 2>&1 &
     beside_pids+=($!)
     set +m
+}
+
+after() { # NAME
+    end_step
+    local i status started=$SECONDS
+    for i in "${!beside_names[@]}"; do
+        [[ ${beside_names[i]} == "$1" ]] || continue
+        # Its status is the one it wrote, as steps_join reads it.
+        status=0
+        wait "${beside_pids[i]}" || status=$?
+        [[ ! -s $steps_logs/$((i + 1)).log.ended ]] || read -r _ _ status <"$steps_logs/$((i + 1)).log.ended"
+        echo "-- waited $(duration $((SECONDS - started))) for $1"
+        ((status == 0)) || steps_join
+        return 0
+    done
+    echo "$steps_script: no step beside is named $1" >&2
+    exit 2
 }
 
 steps_join() {
