@@ -120,6 +120,7 @@ after() { # NAME
         ((status == 0)) || steps_join
         return 0
     done
+    step_name="waiting for $1"
     echo "$steps_script: no step beside is named $1" >&2
     exit 2
 }
