@@ -107,15 +107,25 @@ beside() { # NAME COMMAND...
     set +m
 }
 
+# wait_beside I: waits for the step begun beside at index I, and sets the
+# caller's ended, cpu and status to its end time, processor time and
+# status. Ended once waited for, but its status is the one it wrote: a
+# step long ended may have had its process id taken by another process of
+# the script's, which wait would answer for instead.
+wait_beside() {
+    local log=$steps_logs/$(($1 + 1)).log
+    status=0
+    wait "${beside_pids[$1]}" || status=$?
+    ended=$SECONDS cpu=0
+    [[ ! -s $log.ended ]] || read -r ended cpu status <"$log.ended"
+}
+
 after() { # NAME
     end_step
-    local i status started=$SECONDS
+    local i status ended cpu started=$SECONDS
     for i in "${!beside_names[@]}"; do
         [[ ${beside_names[i]} == "$1" ]] || continue
-        # Its status is the one it wrote, as steps_join reads it.
-        status=0
-        wait "${beside_pids[i]}" || status=$?
-        [[ ! -s $steps_logs/$((i + 1)).log.ended ]] || read -r _ _ status <"$steps_logs/$((i + 1)).log.ended"
+        wait_beside "$i"
         echo "-- waited $(duration $((SECONDS - started))) for $1"
         ((status == 0)) || steps_join
         return 0
@@ -129,15 +139,10 @@ steps_join() {
     end_step
     local i status ended cpu name
     for i in "${!beside_pids[@]}"; do
-        # Ended once waited for, but its status is the one it wrote: a
-        # step long ended may have had its process id taken by another
-        # process of the script's, which wait would answer for instead.
-        status=0
-        wait "${beside_pids[i]}" || status=$?
-        name=${beside_names[i]} log=$steps_logs/$((i + 1)).log ended=$SECONDS cpu=0
-        [[ ! -s $log.ended ]] || read -r ended cpu status <"$log.ended"
+        wait_beside "$i"
+        name=${beside_names[i]}
         printf '\n== %s\n' "$name"
-        cat "$log"
+        cat "$steps_logs/$((i + 1)).log"
         if ((status == 0)); then
             echo "-- $name: passed in $(duration $((ended - beside_started[i]))) (cpu $cpu s)"
             steps_passed=$((steps_passed + 1))
