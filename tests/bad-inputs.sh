@@ -30,8 +30,12 @@ run "directory with -c" 1 '' $'pickone: Cannot open folder\n' -- -cf folder
 run "read error" 1 '' $'pickone: Cannot read /proc/self/mem\n' -- -f /proc/self/mem
 printf '1\nsecret\n' >unreadable
 chmod 000 unreadable
+# Read, never written: a list of mode 0444 opens, for a user as for root.
+printf '1\nread\n' >read-only
+chmod 444 read-only
 if [[ $(id -u) != 0 ]]; then
     run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
+    run "no write permission" 0 $'read\n' '' -- -f read-only
 elif command -v setpriv >/dev/null; then
     # From a checkout nobody cannot reach (in a home of mode 700), nobody
     # runs a copy of the executable, here.
@@ -39,6 +43,7 @@ elif command -v setpriv >/dev/null; then
     "${as_nobody[@]}" test -x "$reachable" || { cp "$pickone" pickone-copy && reachable=$scratch/pickone-copy; }
     if "${as_nobody[@]}" test -x "$reachable"; then
         pickone=$reachable CLOCK='' AS=65534 run "no read permission" 1 '' $'pickone: Cannot open unreadable\n' -- -f unreadable
+        pickone=$reachable CLOCK='' AS=65534 run "no write permission, as nobody" 0 $'read\n' '' -- -f read-only
     else
         skip "no read permission" "root reads every file, and nobody cannot run $pickone, nor a copy of it here"
     fi

@@ -32,7 +32,7 @@ source "$tests_dir/lib.sh"
 source "$tests_dir/faketime.sh"
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'remove_scratch "$scratch"' EXIT
 cd "$scratch" || exit 1
 mkdir DRIVE
 cp "$pickone" DRIVE/PICKONE.COM
@@ -271,6 +271,8 @@ case_ "a COMSPEC of 79 characters, DOS's longest path" 0 '' '' '-c "echo hi"' "e
 case_ "COMSPEC unset: \\COMMAND.COM of the current drive" 0 '' '' '-c "echo hi"' $'env=PATH=Z:\\\nPROMPT=$P$G' \
     in-folder 'ran=/C echo hi' 'by=C:\COMMAND.COM'
 case_ "a COMSPEC that names no file: nothing run, no message" 0 '' '' '-c "echo hi"' 'env=COMSPEC=C:\NOSUCH.COM'
+case_ "COMSPEC found past the environment's first 128 bytes" 0 '' '' '-c "echo hi"' \
+    "env=PATH=C:\\$(printf 'X%.0s' {1..140})"$'\nCOMSPEC=C:\\DOS\\COMMAND.COM' 'ran=/C echo hi'
 # 127 characters fill the interpreter's name with its NUL: taken, and it
 # names no file; 128 do not fit, and \COMMAND.COM runs instead.
 case_ "a COMSPEC of 127 characters is taken" 0 '' '' '-c "echo hi"' "env=COMSPEC=C:\\$(printf 'X%.0s' {1..124})"
@@ -296,6 +298,9 @@ case_ "$wild" 0 '?' '' 'WILD\?.BAT'
 case_ "the first day of the clock" 0 $'d\n' '' 'a b c d e'
 case_ "0x1A before a whole chunk" 0 '' '' '-f ENDED'
 case_ "count 9" 0 $'i\n' '' '-f NINE'
+# With 3 items index 2, with 4 index 1: blanks after the last word make no
+# word of their own.
+case_ "blanks that end the tail" 0 $'c\n' '' 'a b c  ' raw
 run_batch '1980-01-01 00:00:00'
 
 case_ "$wild" 0 '?' '' 'WILD\?.BAT'

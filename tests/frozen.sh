@@ -21,7 +21,7 @@ source "$tests_dir/faketime.sh"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1}
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'remove_scratch "$scratch"' EXIT
 chmod 755 "$scratch"
 cd "$scratch" || exit 1
 

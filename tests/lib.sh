@@ -6,6 +6,7 @@
 #                            each as RUNNER NAME STATUS STDOUT STDERR LINE
 #   write_lists [upper]      the lists those cases read, into the current
 #                            folder (upper: with DOS's upper-case names)
+#   remove_scratch FOLDER    FOLDER removed, the read-only list with it
 lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=lib/harness.sh
 source "$lib_dir/../lib/harness.sh"
@@ -35,4 +36,16 @@ write_lists() {
     printf '3\r\necho red\r\necho green\r\necho blue\r\n' >"$(name cmds.dos)"
     printf '3\n\r\0\r\0ab\0c\r\n\x1Anot read\n' >"$(name control)"
     mkdir -p "$(name folder)"
+    # A list its reader cannot write, as one installed under /usr/share is:
+    # mode 0444 stops a user, and immutable, root too.
+    printf '3\nred\ngreen\nblue\n' >"$(name locked)"
+    chmod 444 "$(name locked)"
+    if [[ $(id -u) == 0 ]] && ! chattr +i "$(name locked)"; then
+        fail "a read-only list" "root could write $(name locked), and chattr +i cannot stop it here"
+    fi
+}
+
+remove_scratch() { # FOLDER
+    chattr -R -i "$1" 2>/dev/null
+    rm -rf "$1"
 }

@@ -49,6 +49,9 @@ const Case cases[] = {
     {"a#", {"-9x"}, {{'#', "9x", 2}, {-1, nullptr, 2}}, ""},
     {"a#", {"-/"}, {{'?', nullptr, 2}}, "Unknown option - /\n"},
     {"a#", {"-:"}, {{'?', nullptr, 2}}, "Unknown option - :\n"},
+    // A digit that is a letter of its own is that letter, not a number.
+    {"1#", {"-1"}, {{'1', nullptr, 2}, {-1, nullptr, 2}}, ""},
+    {"1#", {"-12"}, {{'1', nullptr, 2}, {'#', "2", 2}, {-1, nullptr, 2}}, ""},
     // Lead characters.
     {"+ab", {"+a", "-b"}, {{'a', nullptr, 2}, {-1, nullptr, 2}}, ""},
     {"+ab", {"+", "+a"}, {{-1, nullptr, 2}}, ""},
