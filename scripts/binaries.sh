@@ -11,6 +11,10 @@
 #                             it to newer Windows), or when the clock is not
 #                             msvcrt's 64-bit pair (its time and localtime are
 #                             32-bit on 32-bit Windows, and fail from 2038)
+#   pe_header EXE             its format and machine, "PE32 014c" or
+#                             "PE32+ 8664": the optional header's magic
+#                             (0x10b PE32, 0x20b PE32+), the COFF header's
+#                             machine in hex
 #   static_musl BINARY        no program interpreter, no library to load,
 #                             and nothing of glibc inside
 #   fits_oldest_cpu MACHINE BINARY
@@ -27,6 +31,14 @@ windows_imports() {
         sort | tr '\n' ' ')
     echo "$imports; the clock: $clock"
     [[ ${imports,,} == "kernel32.dll msvcrt.dll " && $clock == "_localtime64 _time64 " ]]
+}
+
+pe_header() {
+    local pe magic coff
+    pe=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
+    [[ -n $pe && $(od -An -c -j "$pe" -N 4 "$1" 2>/dev/null | tr -d ' ') == 'PE\0\0' ]] || { echo "$1: no PE header"; return 1; }
+    coff=$(od -An -tx2 -j $((pe + 4)) -N 2 "$1" | tr -d ' ') magic=$(od -An -tx2 -j $((pe + 24)) -N 2 "$1" | tr -d ' ')
+    case $magic in 010b) echo "PE32 $coff" ;; 020b) echo "PE32+ $coff" ;; *) echo "magic $magic $coff" ;; esac
 }
 
 static_musl() {

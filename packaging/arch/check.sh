@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Why: Arch users build pickone from the PKGBUILD themselves. The Arch Linux
-# package as Arch builds and installs it: dist/PKGBUILD built
+# package as Arch builds and installs it: dist/PKGBUILD's architectures,
+# Arch's names for the table's machines (arches.sh); dist/PKGBUILD built
 # from the source tarball by makepkg as an unprivileged user (with its
 # tests), installed into a scratch root with pacman -r, run there, and
 # removed with nothing of its own left; in a plain chroot or container too,
@@ -29,6 +30,7 @@ mkdir "$scratch/build"
 cp "$dist/PKGBUILD" "$dist/pickone-$version.tar.gz" "$scratch/build/"
 chown -R "$builder" "$scratch/build"
 
+check "the PKGBUILD's architectures: packaging/machines', by Arch's names" "$(dirname "$0")/arches.sh" "$dist/PKGBUILD"
 # Debian's makepkg: the build's dependencies are Debian's packages, not
 # pacman's, so --nodeps; its tests run (check()).
 check "makepkg, as $builder" setpriv --reuid="$builder" --regid=nogroup --clear-groups env -i PICKONE_OWN_SHM="${PICKONE_OWN_SHM:-}" \

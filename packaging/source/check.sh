@@ -42,9 +42,17 @@ rm -rf "$tree/build"
 one_core=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
 clock_ahead=(FAKETIME=+3d LD_PRELOAD="$faketime_library" FAKETIME_DONT_FAKE_MONOTONIC=1)
 check "scripts/package, from the tarball, on one core, three days on, unsigned" bash -c "
-    taskset -c $one_core env -u PICKONE_SIGNING_KEY ${clock_ahead[*]} '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
+    taskset -c $one_core env -u PICKONE_SIGNING_KEY ${clock_ahead[*]} bash -c 'date +%s >\"\$1\"; exec \"\$2\"' \
+        clock '$scratch/clock' '$tree/scripts/package' >'$scratch/package.log' 2>&1 ||
     { tail -n 30 '$scratch/package.log'; exit 1; }
     grep -qx 'package: PICKONE_SIGNING_KEY is not set: the release is built unsigned' '$scratch/package.log'"
+# The clock that rebuild read, in its own environment, at least two days
+# past both the commit's and this machine's: a rebuild on the day of the
+# release would pass a date taken from the clock.
+commit_time=$(<"$tree/SOURCE_DATE_EPOCH")
+check "the rebuild's clock: at least two days past the commit's and this machine's" bash -c "
+    seen=\$(<'$scratch/clock'); echo \"the rebuild saw \$(date -u -d @\$seen)\"
+    ((seen >= $commit_time + 2 * 86400 && seen >= \$(date +%s) + 2 * 86400))"
 unsigned=$tree/dist
 files() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
 if [[ ! -e $dist/pickone.asc ]]; then

@@ -18,15 +18,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 command -v unzip >/dev/null || { echo "check.sh: unzip is needed (scripts/test-all installs it)" >&2; exit 1; }
 
-# pe_format EXE "FORMAT MACHINE": the optional header's magic says FORMAT
-# (0x10b PE32, 0x20b PE32+), the COFF header's machine is MACHINE (hex).
+# pe_format EXE "FORMAT MACHINE": its PE header says so.
 pe_format() {
-    local pe magic coff format
-    pe=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
-    [[ $(od -An -c -j "$pe" -N 4 "$1" | tr -d ' ') == 'PE\0\0' ]] || { echo "$1: no PE header"; return 1; }
-    coff=$(od -An -tx2 -j $((pe + 4)) -N 2 "$1" | tr -d ' ') magic=$(od -An -tx2 -j $((pe + 24)) -N 2 "$1" | tr -d ' ')
-    case $magic in 010b) format=PE32 ;; 020b) format=PE32+ ;; *) format="magic $magic" ;; esac
-    [[ "$format $coff" == "$2" ]] || { echo "$1: $format, COFF machine $coff"; return 1; }
+    local said
+    said=$(pe_header "$1") && [[ $said == "$2" ]] || { echo "$1: ${said:-no header}"; return 1; }
 }
 for machine in "${windows_machines[@]}"; do
     dir=pickone-$version-windows-$machine

@@ -5,8 +5,9 @@
 # (README), the three of one package and version, this release's; for each
 # Windows zip the release made, an installer of its machine's architecture,
 # its URL that zip's below the release's URL, its sha256 the zip's, its
-# nested pickone.exe in the zip; and refuses an installer manifest with one
-# hash changed.
+# nested pickone.exe in the zip and built for that architecture; and
+# refuses an installer manifest with one hash changed, and one whose
+# architectures a table with the machines' winget names swapped made.
 #
 #   check.sh DIST
 set -u
@@ -18,6 +19,8 @@ source "$here/../../lib/machines.sh"
 source "$here/../../lib/harness.sh"
 # shellcheck source=scripts/manifest.sh
 source "$here/../../scripts/manifest.sh"
+# shellcheck source=scripts/binaries.sh
+source "$here/../../scripts/binaries.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 url=$(release_url "$dist")
@@ -39,9 +42,12 @@ print(m["PackageIdentifier"], m["PackageVersion"], m["ManifestType"], m["Manifes
     done
 }
 check "the manifests: one package, $identifier $version, each of its kind" one_package
+# winget's architectures, by the COFF machine of the executable each runs:
+# winget's own names, not the table's, which the maker reads too.
+declare -A winget_coff=([x86]=014c [x64]=8664 [arm]=01c4 [arm64]=aa64)
 # agrees INSTALLER-MANIFEST: each Windows zip of the release, an installer
 # of its machine's architecture, at its URL, with its sha256, its nested
-# pickone.exe in the zip.
+# pickone.exe in the zip, built for that architecture.
 agrees() {
     local zip shipped inside machine status=0 said wanted
     while IFS=$'\t' read -r zip shipped inside format; do
@@ -58,7 +64,10 @@ for i in found:
         sha256=$(sha256sum "$dist/$zip" | cut -d' ' -f1)
         wanted="$url/$zip ${sha256^^} zip portable ${inside//\//\\} pickone"
         [[ $said == "$wanted" ]] || { echo "${windows_winget[$machine]}: ${said:-no installer}, not $wanted"; status=1; }
-        unzip -l "$dist/$zip" "$inside" >/dev/null || { echo "$zip: no $inside"; status=1; }
+        unzip -p "$dist/$zip" "$inside" >"$scratch/nested.exe" || { echo "$zip: no $inside"; status=1; continue; }
+        said=$(pe_header "$scratch/nested.exe")
+        [[ ${said#* } == "${winget_coff[${windows_winget[$machine]}]:-none}" ]] ||
+            { echo "$zip: its $inside is $said, which winget's ${windows_winget[$machine]} does not run"; status=1; }
     done <"$(manifest_of "$dist")"
     return "$status"
 }
@@ -70,4 +79,21 @@ refuses_changed() {
     ! cmp -s "$dist/$identifier.installer.yaml" "$scratch/installer.yaml" && ! agrees "$scratch/installer.yaml" >/dev/null
 }
 check "an installer manifest with one hash changed: refused" refuses_changed
+# Each machine given the next one's winget name (the last the first's, or
+# a lone machine arm64's), as the maker and agrees would both read it.
+mapfile -t names < <(for machine in "${windows_machines[@]}"; do echo "${windows_winget[$machine]}"; done)
+((${#names[@]} > 1)) || names+=(arm64)
+swaps=()
+for i in "${!windows_machines[@]}"; do
+    windows_winget[${windows_machines[i]}]=${names[(i + 1) % ${#names[@]}]}
+    swaps+=("${names[i]}" "${names[(i + 1) % ${#names[@]}]}")
+done
+python3 -c 'import sys, yaml
+m = yaml.safe_load(open(sys.argv[1]))
+swap = dict(zip(sys.argv[2::2], sys.argv[3::2]))
+for i in m["Installers"]:
+    i["Architecture"] = swap[i["Architecture"]]
+print(yaml.safe_dump(m, sort_keys=False))' "$dist/$identifier.installer.yaml" "${swaps[@]}" >"$scratch/swapped.yaml"
+refuses_swapped() { ! cmp -s "$dist/$identifier.installer.yaml" "$scratch/swapped.yaml" && ! agrees "$scratch/swapped.yaml" >/dev/null; }
+check "an installer manifest of a table with the machines' winget names swapped: refused" refuses_swapped
 finish

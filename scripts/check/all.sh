@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Why: a check that stops before it has checked, or a run that goes on
 # after a check failed, passes what must not ship.
-# Runs every check of a release: release.sh, signed.sh and sbom.sh, each
-# format's packaging/FORMAT/check.sh, and the source tarball's rebuild.
+# Runs every check of a release: release.sh, signed.sh, sbom.sh, docs.sh
+# (the release's files the documents name), each format's
+# packaging/FORMAT/check.sh, and the source tarball's rebuild.
 # They run at once, each to a log of its own, and are read in that order,
 # each as it ends: it must exit 0 and end with its count line, "N passed,
 # M failed, K skipped" (lib/harness.sh; a check that runs a second one ends
@@ -91,6 +92,7 @@ start_check packaging/source/check.sh $((made > 0 ? made : 1)) "$dist"
 start_check scripts/check/release.sh 1 "$dist" "$tested"
 start_check scripts/check/signed.sh 1 "$dist" "$chroots"
 start_check scripts/check/sbom.sh 1 "$dist"
+start_check scripts/check/docs.sh 1 "$checks" "$dist"
 for check in "$checks"/packaging/*/check.sh; do
     format=$(basename "$(dirname "$check")")
     [[ $format != source ]] || continue

@@ -6,21 +6,26 @@
 # folders, a glob or a <placeholder> in it matching at least one file, and
 # every relative link); and the layout in docs/building.md names every
 # folder of the tree, every file of lib/, scripts/, scripts/check/ and
-# tests/, and no file name that is not in the tree.
+# tests/, and no file name that is not in the tree. Given a release, DIST,
+# every path below dist/ that they name is in it.
 #
-#   docs.sh [TREE]       TREE: the source tree, this one by default
+#   docs.sh [TREE [DIST]]   TREE: the source tree, this one by default
 set -u
 tree=$(realpath "${1:-$(dirname "$0")/../..}")
+dist=
+[[ -z ${2:-} ]] || dist=$(realpath "$2")
 # shellcheck source=lib/harness.sh
 source "$(dirname "$0")/../../lib/harness.sh"
 cd "$tree" || exit 1
 documents=(README.md docs/*.md man/pickone.1)
 mapfile -t folders < <(find . -mindepth 1 -maxdepth 1 -type d ! -name .git ! -name build ! -name dist -printf '%f\n' | sort)
 folder_pattern=$(IFS='|'; echo "${folders[*]//./\\.}")
+[[ -z $dist ]] || folder_pattern+='|dist'
 
 # A path, as a document writes it, exists: globs and <placeholders> match.
 exists() {
     local path=${1%/} matches
+    case $path in dist) path=$dist ;; dist/*) path=$dist/${path#dist/} ;; esac
     path=$(sed -E 's/<[^>]*>/*/g' <<<"$path")
     # shellcheck disable=SC2086 # the path's own glob is meant
     matches=$(compgen -G "$path" | head -n 1)

@@ -180,7 +180,8 @@ check "machine-table.awk refuses a row copied under a new name: its Debian archi
 stub_checks() { # NAME X-CHECK-BODY
     local tree=$scratch/$1 check
     mkdir -p "$tree/scripts/check" "$tree/packaging/x" "$tree/packaging/source" "$tree/build/package" "$tree/dist"
-    for check in scripts/check/release.sh scripts/check/signed.sh scripts/check/sbom.sh packaging/source/check.sh; do
+    for check in scripts/check/release.sh scripts/check/signed.sh scripts/check/sbom.sh scripts/check/docs.sh \
+        packaging/source/check.sh; do
         printf '#!/bin/sh\necho ran >>"%s/ran"\necho "1 passed, 0 failed, 0 skipped"\n' "$tree" >"$tree/$check"
     done
     printf '#!/bin/sh\n%s\n' "$2" >"$tree/packaging/x/check.sh"
@@ -246,6 +247,45 @@ check "steps.sh fails a run whose step beside fails, naming it, running nothing 
 check "steps.sh fails it when the script's wait took that step's status first" \
     steps_run "steps-run: 2 steps passed, 1 failed (fails), 0 skipped" fails false wait
 
+# The PKGBUILD's architectures (packaging/arch/arches.sh): the table's
+# Arch names pass; with an RPM name in place of Arch's (armv7hl for
+# armv7h), or one left out, they are refused.
+arch_names=()
+for machine in "${machines[@]}"; do
+    [[ ${arch_linux[$machine]} == - ]] || arch_names+=("'${arch_linux[$machine]}'")
+done
+printf 'arch=(%s)\n' "${arch_names[*]}" >PKGBUILD
+printf 'arch=(%s)\n' "${arch_names[*]//armv7h/armv7hl}" >PKGBUILD-rpm-names
+printf 'arch=(%s)\n' "${arch_names[*]:1}" >PKGBUILD-one-short
+arches=$here/../../packaging/arch/arches.sh
+check "arches.sh passes the table's Arch names" "$arches" PKGBUILD
+check "arches.sh refuses an RPM name for Arch's" refuses "$arches" PKGBUILD-rpm-names
+check "arches.sh refuses a machine left out" refuses "$arches" PKGBUILD-one-short
+
+# The manifests' validator (json-schema): a manifest Scoop's schema takes
+# passes; one without a field it requires, and one whose homepage is no
+# URI, are refused; so is a schema other than the copy its README's sha256
+# names (winget's locale schema, its Publisher no longer required).
+json_schema=$here/json-schema schemas=$here/../../packaging
+zip='"url": "https://pickone.invalid/p.zip"'
+printf '{"version": "1.0.0", "homepage": "https://pickone.invalid/", "license": "MIT", %s}\n' "$zip" >scoop.json
+printf '{"version": "1.0.0", "license": "MIT", %s}\n' "$zip" >scoop-incomplete.json
+printf '{"version": "1.0.0", "homepage": "pickone chooses one", "license": "MIT", %s}\n' "$zip" >scoop-no-uri.json
+check "json-schema passes a manifest Scoop's schema takes" "$json_schema" "$schemas/scoop/schema.json" scoop.json
+check "json-schema refuses a manifest without its homepage" refuses "$json_schema" "$schemas/scoop/schema.json" \
+    scoop-incomplete.json
+check "json-schema refuses a homepage that is no URI" refuses "$json_schema" "$schemas/scoop/schema.json" scoop-no-uri.json
+mkdir loosened && cp "$schemas/winget/README" loosened/ &&
+    python3 -c 'import json, sys
+schema = json.load(open(sys.argv[1]))
+schema["required"].remove("Publisher")
+print(json.dumps(schema, indent=2))' "$schemas/winget/manifest.defaultLocale.1.10.0.json" >loosened/manifest.defaultLocale.1.10.0.json &&
+    printf '{"PackageIdentifier": "pickone.pickone", "PackageVersion": "1.0.0", "PackageLocale": "en-US",
+        "PackageName": "pickone", "License": "MIT", "ShortDescription": "Chooses one",
+        "ManifestType": "defaultLocale", "ManifestVersion": "1.10.0"}\n' >no-publisher.json &&
+    check "json-schema refuses a schema loosened from the copy published" refuses "$json_schema" \
+        loosened/manifest.defaultLocale.1.10.0.json no-publisher.json
+
 # The documents' check: this tree's pass; a path that is not there, a
 # file the layout leaves out, and a name in the layout that is in no
 # folder are each refused.
@@ -253,7 +293,7 @@ docs_tree() { # NAME: a copy of the tree, without what builds make
     rm -rf "$1" && mkdir "$1" &&
         tar -C "$here/../.." --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$1" -xf -
 }
-quiet_docs() { "$here/docs.sh" "$1" >/dev/null; }
+quiet_docs() { "$here/docs.sh" "$@" >/dev/null; }
 docs_tree docs-clean && check "docs.sh passes this tree" quiet_docs docs-clean
 docs_tree docs-path && printf '\nSee `packaging/pickone.rpmbuild`.\n' >>docs-path/docs/installing.md &&
     check "docs.sh refuses a document naming a path that is not there" refuses quiet_docs docs-path
@@ -261,5 +301,25 @@ docs_tree docs-unnamed && : >docs-unnamed/tests/unnamed.sh &&
     check "docs.sh refuses a file the layout leaves out" refuses quiet_docs docs-unnamed
 docs_tree docs-stale && printf -- '- `gone.sh`: a helper no longer here\n' >>docs-stale/docs/building.md &&
     check "docs.sh refuses a name in the layout that is in no folder" refuses quiet_docs docs-stale
+docs_tree docs-link && printf '\nSee [the manual](doc/pickone.1).\n' >>docs-link/README.md &&
+    check "docs.sh refuses a README link to a file that is not there" refuses quiet_docs docs-link
+docs_tree docs-man && printf '.PP\nSee\n.IR docs/usage.md .\n' >>docs-man/man/pickone.1 &&
+    check "docs.sh refuses a man page naming a path that is not there" refuses quiet_docs docs-man
+# Given a release, the paths below dist/: one that holds each the documents
+# name passes, and a document naming one more is refused.
+mkdir release
+while read -r path; do
+    if [[ $path == */ ]]; then mkdir -p "release/${path#dist/}"; else mkdir -p "release/$(dirname "${path#dist/}")" && : >"release/${path#dist/}"; fi
+done < <(grep -ohE '(^|[^A-Za-z0-9_./-])dist/[A-Za-z0-9_./-]*' docs-clean/README.md docs-clean/docs/*.md docs-clean/man/pickone.1 |
+    sed -E 's/^[^A-Za-z0-9_.]//; s/[.]+$//; s/^dist\/?//; /^$/d; s/^/dist\//' | sort -u)
+check "docs.sh passes this tree against a release holding what it names" "$here/docs.sh" docs-clean release
+docs_tree docs-dist && printf '\nThe dnf repository: `dist/rpm/pickone.repo`.\n' >>docs-dist/docs/installing.md &&
+    check "docs.sh refuses a document naming a file the release lacks" refuses quiet_docs docs-dist release
+
+# check-version: this tree passes; a man page of another version than
+# CMakeLists.txt's is refused.
+check "check-version passes this tree" docs-clean/scripts/check-version
+docs_tree version-man && sed -i 's/^\(\.TH PICKONE 1 [^ ]* "pickone \)[^"]*/\10.9.0/' version-man/man/pickone.1 &&
+    check "check-version refuses a man page of another version" refuses version-man/scripts/check-version
 
 finish
