@@ -44,9 +44,13 @@ duration() { # SECONDS
 steps_begin() {
     steps_started=$SECONDS steps_passed=0 steps_skipped=() step_name='' step_started=$SECONDS
     steps_failed=() beside_names=() beside_pids=() beside_started=() beside_counted=()
-    steps_logs=build/steps-$steps_script
+    steps_logs=build/steps-$steps_script steps_signal=''
     rm -rf "$steps_logs"
     trap steps_end EXIT
+    # An interrupt fails the step it stops, and the run then dies of it.
+    trap 'steps_signal=HUP; exit 129' HUP
+    trap 'steps_signal=INT; exit 130' INT
+    trap 'steps_signal=TERM; exit 143' TERM
 }
 
 # cpu_seconds PID: the processor time, in seconds, of the children of the
@@ -81,8 +85,25 @@ end_step() {
     steps_passed=$((steps_passed + 1)) step_name=''
 }
 
+# beside_failures: a step begun beside that has failed ends the run at the
+# next step, shown, rather than at the join.
+beside_failures() {
+    local i status ended cpu
+    for i in "${!beside_pids[@]}"; do
+        [[ -s $steps_logs/$((i + 1)).log.ended ]] || continue
+        read -r ended cpu status <"$steps_logs/$((i + 1)).log.ended"
+        ((status != 0)) || continue
+        printf '\n== %s\n' "${beside_names[i]}"
+        cat "$steps_logs/$((i + 1)).log"
+        echo "-- ${beside_names[i]}: FAILED after $(duration $((ended - beside_started[i]))), status $status"
+        steps_failed+=("${beside_names[i]}")
+    done
+    ((${#steps_failed[@]} == 0)) || exit 1
+}
+
 step() {
     end_step
+    beside_failures
     step_name=$* step_started=$SECONDS step_cpu=$(cpu_seconds $$)
     printf '\n== %s\n' "$*"
 }
@@ -100,6 +121,11 @@ beside() { # NAME COMMAND...
     (
         step_shell=$BASHPID
         step_status=0
+        # Killed, the step has failed: its exit trap would see the status
+        # of the last command that ended, 0 as often as not.
+        trap 'exit 129' HUP
+        trap 'exit 130' INT
+        trap 'exit 143' TERM
         trap 'step_status=$?; echo "$SECONDS $(cpu_seconds "$step_shell") $step_status" >"$log.ended"' EXIT
         "$@"
     ) </dev/null >"$log" 2>&1 &
@@ -163,9 +189,14 @@ skip_step() { # NAME WHY
 
 steps_end() {
     local status=$? pid
-    # Steps begun beside, and not joined, end with the run.
+    trap '' HUP INT TERM
+    # Steps begun beside, and not joined, end with the run, and it waits for
+    # them: nothing of the run outlives it.
     for pid in "${beside_pids[@]}"; do
-        kill -TERM -- "-$pid" 2>/dev/null
+        kill -TERM -- "-$pid" 2>/dev/null || true
+    done
+    for pid in "${beside_pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
     done
     ! declare -F steps_cleanup >/dev/null || steps_cleanup
     if ((status == 0)); then
@@ -186,5 +217,9 @@ steps_end() {
     fi
     echo
     echo "$line; $(duration $((SECONDS - steps_started))) in all"
+    if [[ -n $steps_signal ]]; then
+        trap - EXIT "$steps_signal"
+        kill -s "$steps_signal" $$
+    fi
     exit "$status"
 }

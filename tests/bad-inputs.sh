@@ -67,6 +67,9 @@ mkfifo fifo
 # slowly on a busy machine, under valgrind or qemu.
 timeout 300 sh -c "printf '3\nred\ngreen\nblue\n' >fifo" &
 run "named pipe" 0 $'red\n' '' -- -f fifo
+# A run that never opened the pipe leaves the writer waiting to open it: a
+# reader of our own (read-write, which opens at once) releases it.
+exec 3<>fifo 3<&-
 wait
 run "/dev/null" 0 '' '' -- -f /dev/null
 # Past 2 GiB, a list opens on 32-bit targets too; sparse, so it costs nothing.

@@ -246,6 +246,42 @@ check "steps.sh fails a run whose step beside fails, naming it, running nothing 
     steps_run "steps-run: 2 steps passed, 1 failed (fails), 0 skipped" fails false
 check "steps.sh fails it when the script's wait took that step's status first" \
     steps_run "steps-run: 2 steps passed, 1 failed (fails), 0 skipped" fails false wait
+# A step beside whose processes are killed has failed; one that failed
+# ends the run at the next step; a run that ends early first ends and
+# waits for its steps beside, and shows its summary; an interrupted step
+# fails, and the run dies of the signal. Each shows no later step.
+cat >steps-killed <<'SCRIPT'
+#!/usr/bin/env bash
+set -euo pipefail
+source "$1"
+steps_begin
+beside "killed" sleep 30
+echo "${beside_pids[0]}" >steps-killed.group
+beside "passes" true
+step "meanwhile"
+case $2 in
+killed) sleep 0.5 && kill -TERM -- "-${beside_pids[0]}" && sleep 0.5 && steps_join ;;
+failed) beside "fails" false && sleep 0.5 ;;
+early) false ;;
+interrupted) sleep 0.5 && kill -TERM $$ ;;
+esac
+step "later"
+echo "ran a later step"
+SCRIPT
+steps_ended() { # HOW STATUS SUMMARY
+    local output status=0
+    output=$(bash steps-killed "$here/../steps.sh" "$1" 2>&1) || status=$?
+    [[ $status == "$2" && $(tail -n 1 <<<"$output") == "$3"* ]] && ! grep -q 'ran a later step' <<<"$output" &&
+        ! kill -0 -- "-$(<steps-killed.group)" 2>/dev/null || { echo "status $status"; echo "$output"; return 1; }
+}
+check "steps.sh fails a step beside whose processes were killed" \
+    steps_ended killed 1 "steps-killed: 2 steps passed, 1 failed (killed), 0 skipped"
+check "steps.sh ends the run at the step after one beside failed" \
+    steps_ended failed 1 "steps-killed: 1 steps passed, 1 failed (fails), 0 skipped"
+check "steps.sh, ending early, ends its steps beside, and its summary is last" \
+    steps_ended early 1 "steps-killed: 0 steps passed, 1 failed (meanwhile), 0 skipped"
+check "steps.sh, interrupted, fails the step it stopped and dies of the signal" \
+    steps_ended interrupted 143 "steps-killed: 0 steps passed, 1 failed (meanwhile), 0 skipped"
 
 # The PKGBUILD's architectures (packaging/arch/arches.sh): the table's
 # Arch names pass; with an RPM name in place of Arch's (armv7hl for
