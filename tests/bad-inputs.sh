@@ -62,10 +62,8 @@ CLOCK='' run_under python3 "$tests_dir/on-terminal.py" $'1\x04\x04hello\n\x04' -
     "a terminal: an end of file ends the count line and the list" 0 '' '' -- -f /dev/stdin
 run "list through a pipe" 0 $'x\n' '' -- -f <(printf '2\nx\ny\n')
 mkfifo fifo
-# Bounded, so that a run that never opens the pipe cannot hang the writer;
-# as long as a run's own bound (tests/frozen.sh), for a run that starts
-# slowly on a busy machine, under valgrind or qemu.
-timeout 300 sh -c "printf '3\nred\ngreen\nblue\n' >fifo" &
+# Bounded, as a run is (tests/lib.sh).
+timeout "$hang_seconds" sh -c "printf '3\nred\ngreen\nblue\n' >fifo" &
 run "named pipe" 0 $'red\n' '' -- -f fifo
 # A run that never opened the pipe leaves the writer waiting to open it: a
 # reader of our own (read-write, which opens at once) releases it.

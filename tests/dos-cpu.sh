@@ -34,9 +34,8 @@ printf '@echo off\r\nCTTY COM1\r\nPICKONE only > OUT.TXT\r\nIF ERRORLEVEL 1 ECHO
 printf '@echo off\r\nRUNTEST CASE \\PICKONE.COM only\r\n' >"$drive/RUNTEST.BAT"
 refused=$'pickone: Needs a 386 or later\r\n'
 
-# cpu CPUTYPE NAME STATUS STDOUT STDERR: one DOSBox-X, bounded: a processor
-# that runs astray never quits. A case takes a second or two; the bound is
-# long enough for one on a machine busy with other jobs.
+# cpu CPUTYPE NAME STATUS STDOUT STDERR: one DOSBox-X, bounded (tests/lib.sh):
+# a processor that runs astray never quits.
 cpu() {
     local inside=/tmp/${drive##*/} batch=DIRECT
     [[ $1 == 8086 || $1 == 286 ]] || batch=RUNTEST
@@ -58,7 +57,7 @@ mount c $inside
 c:
 $batch.BAT
 CONF
-    timeout -s KILL 120 chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp SDL_VIDEODRIVER=dummy \
+    timeout -s KILL "$hang_seconds" chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp SDL_VIDEODRIVER=dummy \
         SDL_AUDIODRIVER=dummy dosbox-x -silent -fastlaunch -exit -conf "$inside/dosbox-x.conf" >"$drive/dosbox-x.log" 2>&1
     local ended=$?
     if ((ended != 0)); then

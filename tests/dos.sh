@@ -164,7 +164,7 @@ run_batch() {
     step=$(step_of "$clock")
     rm -f DRIVE/C*.OUT DRIVE/C*.ERR DRIVE/C*.ST DRIVE/C*.RAN DRIVE/C*.CLK DRIVE/BEFORE.TXT DRIVE/STEP.TIK
     "${fresh_clock[@]}" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC0 FAKETIME="@$clock" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime_library" timeout 120 \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime_library" timeout "$hang_seconds" \
         dosbox -conf dosbox.conf -c "mount c $scratch/DRIVE" -c "c:" -c "RUN.BAT" </dev/null >dosbox.log 2>&1 ||
         fail "DOSBox at $clock ended with status $?"
     # A clock text as RUNTEST.COM writes it, in CLOCK's step.

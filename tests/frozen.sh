@@ -52,7 +52,7 @@ run() {
     # 124). The sh notes the process id that libfaketime will run in.
     : >run.pid
     local stale=${STALE_CLOCK:-}
-    eval "timeout 300 sh -c 'echo \$\$ >run.pid; [ -z \"\$1\" ] || : >\"/dev/shm/faketime_shm_\$\$\"; shift; exec \"\$@\"' sh \"\$stale\" \"\${fresh_clock[@]}\" env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
+    eval "timeout $hang_seconds sh -c 'echo \$\$ >run.pid; [ -z \"\$1\" ] || : >\"/dev/shm/faketime_shm_\$\$\"; shift; exec \"\$@\"' sh \"\$stale\" \"\${fresh_clock[@]}\" env TZ=\"\$ZONE\" FAKETIME=\"\$CLOCK\" LD_PRELOAD=\"\$preload\" \${as[@]+\"\${as[@]}\"} \${wrapper[@]+\"\${wrapper[@]}\"} \"\$pickone\" \"\$@\" >actual.out 2>actual.err ${REDIRECT:-}"
     actual_status=$?
     local pid=
     read -r pid <run.pid

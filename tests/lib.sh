@@ -11,6 +11,12 @@ lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=lib/harness.sh
 source "$lib_dir/../lib/harness.sh"
 
+# The longest a test waits for one process that a passing run ends in
+# seconds (a case, a DOSBox batch, a DOSBox-X or wine start, a pipe's
+# writer), after which it has hung and its case fails. The slowest case
+# seen took 2.1 s: valgrind's, on a third of one core.
+hang_seconds=60
+
 # The usage text, as pickone writes it (a line end ends it).
 usage=$(cat "$lib_dir/usage.txt"; echo .)
 usage=${usage%.}

@@ -25,7 +25,7 @@ export FAKETIME_DONT_FAKE_MONOTONIC=1
 [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]] ||
     { echo "windows.sh: WINEPREFIX must name a prefix that wine-server.sh start has set up" >&2; exit 1; }
 
-PICKONE_WRAPPER="timeout 60 $wine" PICKONE_LINE_END=$'\r\n'
+PICKONE_WRAPPER=$wine PICKONE_LINE_END=$'\r\n'
 # shellcheck source=tests/frozen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/frozen.sh"
 if [[ -n ${PICKONE_WINE_CLOCK_CC:-} ]]; then
@@ -33,7 +33,7 @@ if [[ -n ${PICKONE_WINE_CLOCK_CC:-} ]]; then
     # through glibc's 64-bit entry points: the clock there is this one's.
     "$PICKONE_WINE_CLOCK_CC" -shared -fPIC -O2 -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 -o wine32-clock.so \
         "$tests_dir/wine32-clock.c" || { echo "windows.sh: wine32-clock.so cannot be built" >&2; exit 1; }
-    wrapper=(timeout 60 env LD_PRELOAD="$scratch/wine32-clock.so" "$wine")
+    wrapper=(env LD_PRELOAD="$scratch/wine32-clock.so" "$wine")
 fi
 
 wine_lines='^([0-9a-f]{4,}:)?err:'
@@ -68,7 +68,8 @@ touch batches/a.bat batches/b.bat batches/c.bat batches/notes.txt
 # Directory order is the file system's, so the three clocks that choose
 # indices 0, 1 and 2 of three must, together, choose each batch file once.
 chosen=$(for clock in "$clock_a" '1991-03-15 09:30:46' "$clock_c"; do
-    (cd batches && "${fresh_clock[@]}" env TZ=UTC0 FAKETIME="$clock" LD_PRELOAD="$faketime_library" "${wrapper[@]}" "$pickone" '*.bat')
+    (cd batches && timeout "$hang_seconds" "${fresh_clock[@]}" env TZ=UTC0 FAKETIME="$clock" LD_PRELOAD="$faketime_library" \
+        "${wrapper[@]}" "$pickone" '*.bat')
 done | tr -d '\r' | sort | tr '\n' ' ')
 check "*.bat chooses among the three batch files: got '$chosen'" test "$chosen" == "a.bat b.bat c.bat "
 cd batches || exit 1

@@ -8,7 +8,11 @@
 # at the edges of the key rule; signing_public_only, a key file holding the
 # secret key; the machine tables' reader, a key twice; all.sh, checks that
 # stop early, count too few cases or fail; steps.sh, a step beside the
-# others that fails; docs.sh, documents naming what is not there.
+# others that fails or is killed, a run that ends early or is interrupted;
+# test-all's release lines, a failing check or step; arches.sh, a PKGBUILD
+# of RPM names; json-schema, manifests it must refuse and a loosened
+# schema; docs.sh, documents naming what is not there, in the tree or the
+# release; check-version, a man page of another version.
 #
 #   refusals.sh
 set -u
@@ -282,6 +286,54 @@ check "steps.sh, ending early, ends its steps beside, and its summary is last" \
     steps_ended early 1 "steps-killed: 0 steps passed, 1 failed (meanwhile), 0 skipped"
 check "steps.sh, interrupted, fails the step it stopped and dies of the signal" \
     steps_ended interrupted 143 "steps-killed: 0 steps passed, 1 failed (meanwhile), 0 skipped"
+
+# test-all's release lines, from its "# --- The release" on, over one
+# machine whose commands are stubs that note they ran: as they stand they
+# pass; with a check of the release that fails, or the machine's tests
+# beside the others failing, the run ends red, naming that step, and in
+# the second no release step runs after it: no list of what was tested,
+# no package.
+release_lines() { # NAME FAILING: the stub FAILING fails
+    local tree=$scratch/$1 stub
+    mkdir -p "$tree/scripts/check" "$tree/tests" "$tree/bin" "$tree/build"
+    cp "$here/../steps.sh" "$tree/scripts/"
+    for stub in scripts/stage tests/under-qemu.sh tests/agree.sh scripts/check/throwaway-key scripts/package \
+        scripts/check/all.sh bin/cmake bin/ctest; do
+        printf '#!/bin/sh\necho %s >>"%s/ran"\n' "$stub" "$tree" >"$tree/$stub"
+        [[ $stub != "$2" ]] || echo 'exit 1' >>"$tree/$stub"
+        chmod +x "$tree/$stub"
+    done
+    printf 'mkdir -p build/stage && echo 1 >build/stage/run && : >build/stage/pickone-linux-m\n' >>"$tree/scripts/stage"
+    { cat <<'PRELUDE'
+set -euo pipefail
+cd "$1"
+PATH=$1/bin:$PATH
+source scripts/steps.sh
+steps_begin
+other_architectures="the other architectures"
+beside "$other_architectures" true
+machines=(m) windows_machines=() dos_machines=() shipped=(linux-m) host_machine='' jobs=1 cached=()
+declare -A qemu=([m]=qemu-m) cpus=([m]=m1)
+staged_executable() { echo "pickone-$1"; }
+frozen_clock_reaches_qemu() { true; }
+PRELUDE
+      sed -n '/^# --- The release/,$p' "$here/../test-all"
+    } >"$tree/release-lines"
+    (cd "$tree" && bash release-lines "$tree" >"$tree.log" 2>&1)
+}
+release_refused() { # NAME FAILING STEP: red, its summary naming STEP
+    ! release_lines "$1" "$2" && tail -n 1 "$scratch/$1.log" | grep -qF "1 failed ($3" || { cat "$scratch/$1.log"; return 1; }
+}
+check "test-all's release lines pass as they stand" release_lines release-passes none
+check "test-all's release lines, a check of the release failing: red, naming it" \
+    release_refused release-check scripts/check/all.sh "packages: made from the staged executables"
+beside_refused() {
+    local tree=$scratch/release-beside
+    release_refused release-beside tests/under-qemu.sh "linux-m: end to end under qemu-user" &&
+        ! grep -qE 'scripts/package|throwaway-key' "$tree/ran" && [[ ! -e $tree/build/tested.sha256 ]] ||
+        { cat "$tree/ran"; return 1; }
+}
+check "test-all's release lines, a step beside failing: red, naming it, and no release step after it" beside_refused
 
 # The PKGBUILD's architectures (packaging/arch/arches.sh): the table's
 # Arch names pass; with an RPM name in place of Arch's (armv7hl for
