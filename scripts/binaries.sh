@@ -15,6 +15,9 @@
 #                             "PE32+ 8664": the optional header's magic
 #                             (0x10b PE32, 0x20b PE32+), the COFF header's
 #                             machine in hex
+#   winget_runs ARCHITECTURE EXE
+#                             winget's ARCHITECTURE (x86, x64, arm, arm64)
+#                             is the one that runs EXE, by its COFF machine
 #   static_musl BINARY        no program interpreter, no library to load,
 #                             and nothing of glibc inside
 #   fits_oldest_cpu MACHINE BINARY
@@ -39,6 +42,14 @@ pe_header() {
     [[ -n $pe && $(od -An -c -j "$pe" -N 4 "$1" 2>/dev/null | tr -d ' ') == 'PE\0\0' ]] || { echo "$1: no PE header"; return 1; }
     coff=$(od -An -tx2 -j $((pe + 4)) -N 2 "$1" | tr -d ' ') magic=$(od -An -tx2 -j $((pe + 24)) -N 2 "$1" | tr -d ' ')
     case $magic in 010b) echo "PE32 $coff" ;; 020b) echo "PE32+ $coff" ;; *) echo "magic $magic $coff" ;; esac
+}
+
+# winget's own names, not the table's, which the maker reads too.
+declare -A winget_coff=([x86]=014c [x64]=8664 [arm]=01c4 [arm64]=aa64)
+winget_runs() {
+    local said
+    said=$(pe_header "$2") && [[ ${said#* } == "${winget_coff[$1]:-none}" ]] ||
+        { echo "$2: $said, which winget's $1 does not run"; return 1; }
 }
 
 static_musl() {

@@ -42,9 +42,6 @@ print(m["PackageIdentifier"], m["PackageVersion"], m["ManifestType"], m["Manifes
     done
 }
 check "the manifests: one package, $identifier $version, each of its kind" one_package
-# winget's architectures, by the COFF machine of the executable each runs:
-# winget's own names, not the table's, which the maker reads too.
-declare -A winget_coff=([x86]=014c [x64]=8664 [arm]=01c4 [arm64]=aa64)
 # agrees INSTALLER-MANIFEST: each Windows zip of the release, an installer
 # of its machine's architecture, at its URL, with its sha256, its nested
 # pickone.exe in the zip, built for that architecture.
@@ -65,9 +62,7 @@ for i in found:
         wanted="$url/$zip ${sha256^^} zip portable ${inside//\//\\} pickone"
         [[ $said == "$wanted" ]] || { echo "${windows_winget[$machine]}: ${said:-no installer}, not $wanted"; status=1; }
         unzip -p "$dist/$zip" "$inside" >"$scratch/nested.exe" || { echo "$zip: no $inside"; status=1; continue; }
-        said=$(pe_header "$scratch/nested.exe")
-        [[ ${said#* } == "${winget_coff[${windows_winget[$machine]}]:-none}" ]] ||
-            { echo "$zip: its $inside is $said, which winget's ${windows_winget[$machine]} does not run"; status=1; }
+        winget_runs "${windows_winget[$machine]}" "$scratch/nested.exe" || { echo "  ($zip's $inside)"; status=1; }
     done <"$(manifest_of "$dist")"
     return "$status"
 }

@@ -2,7 +2,7 @@
 # Why: a checker that passes everything passes what must not ship. Gives
 # each check of what ships a case it must refuse, and one it must pass:
 # windows_imports, an executable on msvcrt's 32-bit clock or importing
-# another DLL; fits_oldest_cpu, for every machine whose row forbids
+# another DLL; winget_runs, another architecture's executable; fits_oldest_cpu, for every machine whose row forbids
 # instructions, an object holding each kind it forbids, and one in a
 # function of a name close to the helpers it lets pass; signing_begin, keys
 # at the edges of the key rule; signing_public_only, a key file holding the
@@ -61,6 +61,15 @@ for machine in "${windows_machines[@]}"; do
             { fail "windows_imports: $exe does not build"; continue; }
         if [[ $program == clock64 ]]; then
             check "windows_imports passes $machine's $program" windows_imports "$machine" "$exe"
+            # winget's name for each machine runs its executable, and
+            # every other name is refused.
+            for name in x86 x64 arm arm64; do
+                if [[ $name == "${windows_winget[$machine]}" ]]; then
+                    check "winget_runs: $name runs $machine's executable" winget_runs "$name" "$exe"
+                else
+                    check "winget_runs: $name does not run $machine's executable" refuses winget_runs "$name" "$exe"
+                fi
+            done
         else
             check "windows_imports refuses $machine's $program" refuses windows_imports "$machine" "$exe"
         fi
