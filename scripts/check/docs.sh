@@ -7,7 +7,8 @@
 # every relative link); and the layout in docs/building.md names every
 # folder of the tree, every file of lib/, scripts/, scripts/check/ and
 # tests/, and no file name that is not in the tree. Given a release, DIST,
-# every path below dist/ that they name is in it.
+# every path below dist/ that they name, and every release file name they
+# show (pickone_1.0.0_amd64.deb), is in it.
 #
 #   docs.sh [TREE [DIST]]   TREE: the source tree, this one by default
 set -u
@@ -39,6 +40,11 @@ for document in "${documents[@]}"; do
         check "$document names $path, which exists" exists "$path"
     done < <(grep -oE "(^|[^A-Za-z0-9_./-])($folder_pattern)/[A-Za-z0-9_.*<>/-]*" "$document" |
         sed -E 's/^[^A-Za-z0-9_.]//; s/[.]+$//' | sort -u)
+    # Given the release, each of its file names the document shows.
+    [[ -z $dist ]] || while read -r name; do
+        check "$document names the release's $name, which it holds" test -n "$(find "$dist" -name "$name" -print -quit)"
+    done < <(grep -oE '(^|[^A-Za-z0-9])pickone[-_][0-9]+\.[0-9]+\.[0-9]+[A-Za-z0-9_.-]*' "$document" |
+        sed -E 's/^[^p]//; s/[.]+$//' | sort -u)
     # Relative links, from the document's folder.
     [[ $document == *.md ]] || continue
     while read -r link; do

@@ -12,7 +12,7 @@
 # test-all's release lines, a failing check or step; arches.sh, a PKGBUILD
 # of RPM names; json-schema, manifests it must refuse and a loosened
 # schema; docs.sh, documents naming what is not there, in the tree or the
-# release; check-version, a man page of another version.
+# release; check-version, a man page or a file name of another version.
 #
 #   refusals.sh
 set -u
@@ -409,7 +409,13 @@ while read -r path; do
     if [[ $path == */ ]]; then mkdir -p "release/${path#dist/}"; else mkdir -p "release/$(dirname "${path#dist/}")" && : >"release/${path#dist/}"; fi
 done < <(grep -ohE '(^|[^A-Za-z0-9_./-])dist/[A-Za-z0-9_./-]*' docs-clean/README.md docs-clean/docs/*.md docs-clean/man/pickone.1 |
     sed -E 's/^[^A-Za-z0-9_.]//; s/[.]+$//; s/^dist\/?//; /^$/d; s/^/dist\//' | sort -u)
+grep -ohE '(^|[^A-Za-z0-9])pickone[-_][0-9]+\.[0-9]+\.[0-9]+[A-Za-z0-9_.-]*' docs-clean/README.md docs-clean/docs/*.md \
+    docs-clean/man/pickone.1 | sed -E 's/^[^p]//; s/[.]+$//' | sort -u | while read -r name; do : >"release/$name"; done
 check "docs.sh passes this tree against a release holding what it names" "$here/docs.sh" docs-clean release
+docs_tree docs-file && sed -i 's/pickone-\([0-9.]*\)-dos\.zip/pickone-\1-freedos.zip/' docs-file/README.md &&
+    check "docs.sh refuses a document showing a release file the release lacks" refuses quiet_docs docs-file release
+docs_tree version-name && sed -i 's/pickone_[0-9.]*_amd64\.deb/pickone_9.9.9_amd64.deb/' version-name/README.md &&
+    check "check-version refuses a release file name of another version" refuses version-name/scripts/check-version
 docs_tree docs-dist && printf '\nThe dnf repository: `dist/rpm/pickone.repo`.\n' >>docs-dist/docs/installing.md &&
     check "docs.sh refuses a document naming a file the release lacks" refuses quiet_docs docs-dist release
 
