@@ -2,9 +2,9 @@
 # Why: some tests must run in another Debian system than this one: the
 # other release's compilers, or a qemu-user that the frozen clock reaches.
 # Runs COMMAND in the minimal system ROOT (lib/debian-root.sh made it), in
-# a folder of its own below /tmp there, removed after it, holding a copy of
-# this source tree (not build/, dist/ or .git) and of each PATH given,
-# relative to the tree: runs at once in one system do not meet. The system's own
+# a folder of its own below /tmp there, removed after it, holding what a
+# clone of this source tree holds (lib/tracked.sh) and a copy of each PATH
+# given, relative to the tree: runs at once in one system do not meet. The system's own
 # /dev, /proc and /sys are mounted in a mount namespace of the run's own:
 # tests open ptys and /dev/full, and read /proc; the root is a mount of its
 # own too, so that a test can make a mount namespace inside. The run's own
@@ -28,7 +28,9 @@ shift
 
 work=$(mktemp -d "$root/tmp/pickone.XXXXXX") && chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
-tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$work" -xf -
+# shellcheck source=lib/tracked.sh
+source "$source_dir/lib/tracked.sh"
+tracked_tar "$source_dir" | tar -C "$work" -xf -
 ((${#copies[@]} == 0)) || tar -C "$source_dir" -cf - "${copies[@]}" | tar -C "$work" -xf -
 status=0
 unshare --mount sh -c '

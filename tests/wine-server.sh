@@ -3,8 +3,8 @@
 # server with wine's services, started before the tests and stopped after.
 # A new prefix is a copy of a fresh one this wine made before, kept in a
 # cache outside the checkout (PICKONE_CACHE, /var/cache/pickone by default,
-# its wine folder) by the loader and its version: making a prefix is most
-# of wine's start.
+# its wine folder) by the loader, its version and this script: making a
+# prefix is most of wine's start.
 #
 #   wine-server.sh start|stop PREFIX [WINE]
 #
@@ -44,23 +44,41 @@ start)
     log=$WINEPREFIX.log
     : >"$log"
     mkdir -p "$WINEPREFIX"
-    if [[ ! -e $WINEPREFIX/system.reg ]]; then
+    if [[ ! -s $WINEPREFIX/system.reg ]]; then
         cache=${PICKONE_CACHE:-/var/cache/pickone}/wine
-        entry=$cache/$({ realpath "$wine"; "$wine" --version; } | sha256sum | cut -c1-16)
+        entry=$cache/$({ realpath "$wine"; "$wine" --version; sha256sum <"$0"; } | sha256sum | cut -c1-16)
         mkdir -p "$cache"
+        # Each file's path, type, size and mode: an entry is used only as it
+        # was made, and one not used for 30 days is removed.
+        listing() {
+            (cd "$1" && find . -path ./.made -prune -o -type d -printf '%P d %m\n' -o -printf '%P %y %s %m\n' |
+                LC_ALL=C sort)
+        }
+        kept() { [[ -s $1/.made && $(listing "$1") == "$(<"$1/.made")" ]]; }
+        find "$cache" -mindepth 1 -maxdepth 1 ! -name "${entry##*/}*" -mtime +30 -exec rm -rf {} + 2>/dev/null || true
         exec {lock}>"$entry.lock"
         flock "$lock"
-        if [[ ! -e $entry/system.reg ]]; then
-            rm -rf "$entry.new"
+        if ! kept "$entry"; then
+            [[ ! -e $entry ]] || echo "wine-server.sh: $entry is not as it was made: made again"
+            rm -rf "$entry" "$entry.new"
             # Made whole, its server gone, before it is kept.
             if WINEPREFIX=$entry.new timeout 300 "$wine" wineboot --init </dev/null >>"$log" 2>&1 &&
-                WINEPREFIX=$entry.new timeout 60 "$wineserver" -w </dev/null >>"$log" 2>&1; then
+                WINEPREFIX=$entry.new timeout 60 "$wineserver" -w </dev/null >>"$log" 2>&1 &&
+                listing "$entry.new" >"$entry.new/.made"; then
                 mv "$entry.new" "$entry"
             fi
             rm -rf "$entry.new"
         fi
+        [[ ! -d $entry ]] || touch "$entry"  # used
         exec {lock}>&-
-        [[ ! -e $entry/system.reg ]] || cp -a "$entry/." "$WINEPREFIX/"
+        # A prefix without its registry is begun again, from a copy that must
+        # hold what the entry does.
+        if kept "$entry"; then
+            find "$WINEPREFIX" -mindepth 1 -delete
+            cp -a "$entry/." "$WINEPREFIX/" && [[ $(listing "$WINEPREFIX") == "$(<"$entry/.made")" ]] ||
+                { echo "wine-server.sh: $WINEPREFIX: the copy of $entry failed" >&2; exit 1; }
+            rm -f "$WINEPREFIX/.made"
+        fi
     fi
     "$wineserver" -p </dev/null >>"$log" 2>&1
     # Creates or updates the prefix and brings the services up.

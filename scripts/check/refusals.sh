@@ -386,9 +386,10 @@ print(json.dumps(schema, indent=2))' "$schemas/winget/manifest.defaultLocale.1.1
 # The documents' check: this tree's pass; a path that is not there, a
 # file the layout leaves out, and a name in the layout that is in no
 # folder are each refused.
-docs_tree() { # NAME: a copy of the tree, without what builds make
-    rm -rf "$1" && mkdir "$1" &&
-        tar -C "$here/../.." --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$1" -xf -
+# shellcheck source=lib/tracked.sh
+source "$here/../../lib/tracked.sh"
+docs_tree() { # NAME: what a clone of the tree holds
+    rm -rf "$1" && mkdir "$1" && tracked_tar "$here/../.." | tar -C "$1" -xf -
 }
 quiet_docs() { "$here/docs.sh" "$@" >/dev/null; }
 docs_tree docs-clean && check "docs.sh passes this tree" quiet_docs docs-clean
