@@ -108,17 +108,29 @@ if [[ ! -e $entry/.made ]]; then
         failed "the list of $entry's packages" "$cache"
     made="made in $((SECONDS - started)) s"
 else
-    made="copied from $entry"
+    made="from $entry"
 fi
-# Whole or not at all: a run that finds ROOT finds it complete, and as the
-# entry was. Its log is what cp said, kept where the copy's disk cannot
-# stop it.
+# ROOT is the entry, read-only, under a layer of ROOT's own that takes
+# what is written there (overlayfs, in the run's mount namespace, which
+# goes with the run): nothing done in ROOT reaches the entry, and it costs
+# no copy. Where no overlay can be mounted, ROOT is a copy, whole or not at
+# all. Either way a run that finds ROOT finds it as the entry was. The
+# log is what cp said, kept where the copy's disk cannot stop it.
 log=$entry.copy.log
-rm -rf "$root" "$root.copy"
-mkdir -p "$(dirname "$root")"
-cp -a --reflink=auto "$entry" "$root.copy" 2>"$log" && sound "$root.copy" "$@" ||
-    failed "the copy of $entry into $root" "$(dirname "$root")" "$root.copy"
-mv "$root.copy" "$root"
+! mountpoint -q "$root" || umount "$root"
+rm -rf "$root" "$root.copy" "$root.layer"
+mkdir -p "$root" "$root.layer/upper" "$root.layer/work"
+if mount -t overlay pickone-root -o "lowerdir=$entry,upperdir=$root.layer/upper,workdir=$root.layer/work" \
+    "$root" 2>/dev/null; then
+    sound "$root" "$@" || { umount "$root"; failed "the layer over $entry at $root" "$(dirname "$root")"; }
+    made+=", under a layer of its own"
+else
+    rm -rf "$root" "$root.layer"
+    cp -a --reflink=auto "$entry" "$root.copy" 2>"$log" && sound "$root.copy" "$@" ||
+        failed "the copy of $entry into $root" "$(dirname "$root")" "$root.copy"
+    mv "$root.copy" "$root"
+    made+=", copied"
+fi
 exec {cache_lock}>&-
 lock_wait
 echo "$suite${*:+ with $*}: $made"

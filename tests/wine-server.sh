@@ -71,12 +71,19 @@ start)
         fi
         [[ ! -d $entry ]] || touch "$entry"  # used
         exec {lock}>&-
-        # A prefix without its registry is begun again, from a copy that must
-        # hold what the entry does.
+        # A prefix without its registry is begun again: the entry, read-only,
+        # under a layer of the prefix's own (overlayfs, in the tests' mount
+        # namespace, wine-env.sh's), or where none can be mounted a copy;
+        # either must hold what the entry does.
         if kept "$entry"; then
-            find "$WINEPREFIX" -mindepth 1 -delete
-            cp -a "$entry/." "$WINEPREFIX/" && [[ $(listing "$WINEPREFIX") == "$(<"$entry/.made")" ]] ||
-                { echo "wine-server.sh: $WINEPREFIX: the copy of $entry failed" >&2; exit 1; }
+            ! mountpoint -q "$WINEPREFIX" || umount "$WINEPREFIX"
+            rm -rf "$WINEPREFIX" "$WINEPREFIX.layer"
+            mkdir -p "$WINEPREFIX" "$WINEPREFIX.layer/upper" "$WINEPREFIX.layer/work"
+            mount -t overlay pickone-wine -o \
+                "lowerdir=$entry,upperdir=$WINEPREFIX.layer/upper,workdir=$WINEPREFIX.layer/work" "$WINEPREFIX" \
+                2>/dev/null || { rm -rf "$WINEPREFIX.layer" && cp -a "$entry/." "$WINEPREFIX/"; } &&
+                [[ $(listing "$WINEPREFIX") == "$(<"$entry/.made")" ]] ||
+                { echo "wine-server.sh: $WINEPREFIX: $entry could not be laid under it, nor copied" >&2; exit 1; }
             rm -f "$WINEPREFIX/.made"
         fi
     fi
@@ -109,6 +116,8 @@ stop)
         kill -KILL "${left[@]}" 2>/dev/null || true
         exit 1
     fi
+    # The prefix's layer over the cache's goes with the tests.
+    ! mountpoint -q "$WINEPREFIX" || { umount "$WINEPREFIX" && rm -rf "$WINEPREFIX" "$WINEPREFIX.layer"; }
     echo "wine is down, and no process of $WINEPREFIX is left"
     ;;
 *)
