@@ -43,7 +43,7 @@ duration() { # SECONDS
 
 steps_begin() {
     steps_started=$SECONDS steps_passed=0 steps_skipped=() step_name='' step_started=$SECONDS
-    steps_failed=() beside_names=() beside_pids=() beside_started=() beside_counted=()
+    steps_failed=() beside_names=() beside_pids=() beside_started=() beside_counted=() beside_shown=()
     steps_logs=build/steps-$steps_script steps_signal=''
     rm -rf "$steps_logs"
     trap steps_end EXIT
@@ -85,25 +85,26 @@ end_step() {
     steps_passed=$((steps_passed + 1)) step_name=''
 }
 
-# beside_failures: a step begun beside that has failed ends the run at the
-# next step, shown, rather than at the join.
+# beside_failures: each step begun beside that has failed and is not yet
+# shown, shown and counted: at the next step, which it ends the run at,
+# rather than at the join, and at the run's end, whatever ended it.
 beside_failures() {
     local i status ended cpu
     for i in "${!beside_pids[@]}"; do
-        [[ -s $steps_logs/$((i + 1)).log.ended ]] || continue
+        [[ -z ${beside_shown[i]:-} && -s $steps_logs/$((i + 1)).log.ended ]] || continue
         read -r ended cpu status <"$steps_logs/$((i + 1)).log.ended"
         ((status != 0)) || continue
         printf '\n== %s\n' "${beside_names[i]}"
         cat "$steps_logs/$((i + 1)).log"
         echo "-- ${beside_names[i]}: FAILED after $(duration $((ended - beside_started[i]))), status $status"
-        steps_failed+=("${beside_names[i]}")
+        steps_failed+=("${beside_names[i]}") beside_shown[i]=1
     done
-    ((${#steps_failed[@]} == 0)) || exit 1
 }
 
 step() {
     end_step
     beside_failures
+    ((${#steps_failed[@]} == 0)) || exit 1
     step_name=$* step_started=$SECONDS step_cpu=$(cpu_seconds $$)
     printf '\n== %s\n' "$*"
 }
@@ -177,7 +178,7 @@ steps_join() {
             steps_failed+=("$name")
         fi
     done
-    beside_names=() beside_pids=() beside_started=() beside_counted=()
+    beside_names=() beside_pids=() beside_started=() beside_counted=() beside_shown=()
     ((${#steps_failed[@]} == 0)) || exit 1
 }
 
@@ -191,7 +192,10 @@ steps_end() {
     local status=$? pid
     trap '' HUP INT TERM
     # Steps begun beside, and not joined, end with the run, and it waits for
-    # them: nothing of the run outlives it.
+    # them: nothing of the run outlives it. Those that had failed first are
+    # named, and fail the run.
+    beside_failures
+    ((${#steps_failed[@]} == 0 || status != 0)) || status=1
     for pid in "${beside_pids[@]}"; do
         kill -TERM -- "-$pid" 2>/dev/null || true
     done

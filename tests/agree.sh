@@ -5,7 +5,10 @@
 #
 #   agree.sh PICKONE-A PICKONE-B
 #
-# Each case runs both within one two-second step of the clock. When the step
+# Each case runs both within one two-second step of the clock, begun at
+# least 20 ms into it: glibc's time() gives the second of the kernel's last
+# tick, up to a tick (10 ms at 100 Hz) behind the clock, and near a step's
+# start a build against it still reads the step before. When the step
 # changed between them, the two were not given the same clock and nothing
 # can be compared: the case is taken again, saying so, up to five times. A
 # disagreement within one step fails at once.
@@ -34,10 +37,13 @@ cases=(
     "-f mixed"
 )
 agree() { # NAME ARGS...
-    local name=$1 tries out_a out_b before after
+    local name=$1 tries out_a out_b before after now
     shift
     for ((tries = 0; tries < 5; tries++)); do
-        before=$(($(date +%s) / 2))
+        now=$(date +%s%N)
+        # Too near the step's start: past it first.
+        ((now % 2000000000 >= 20000000)) || { sleep 0.03; now=$(date +%s%N); }
+        before=$((now / 2000000000))
         out_a=$("$a" "$@" 2>&1; echo "status $?")
         out_b=$("$b" "$@" 2>&1; echo "status $?")
         after=$(($(date +%s) / 2))
