@@ -110,18 +110,19 @@ if [[ ! -e $entry/.made ]]; then
 else
     made="from $entry"
 fi
-# ROOT is the entry, read-only, under a layer of ROOT's own that takes
-# what is written there (overlayfs, in the run's mount namespace, which
-# goes with the run): nothing done in ROOT reaches the entry, and it costs
-# no copy. Where no overlay can be mounted, ROOT is a copy, whole or not at
-# all. Either way a run that finds ROOT finds it as the entry was. The
+# In a run's own mount namespace (lib/own-shm.sh), which goes with the run,
+# ROOT is the entry, read-only, under a layer of ROOT's own that takes what
+# is written there (overlayfs): nothing done in ROOT reaches the entry, and
+# it costs no copy. Elsewhere, where a mount would outlive the command, or
+# where no overlay can be mounted, ROOT is a copy, whole or not at all. Either way a run that finds ROOT finds it as the entry was. The
 # log is what cp said, kept where the copy's disk cannot stop it.
 log=$entry.copy.log
 ! mountpoint -q "$root" || umount "$root"
 rm -rf "$root" "$root.copy" "$root.layer"
 mkdir -p "$root" "$root.layer/upper" "$root.layer/work"
-if mount -t overlay pickone-root -o "lowerdir=$entry,upperdir=$root.layer/upper,workdir=$root.layer/work" \
-    "$root" 2>/dev/null; then
+if [[ -n ${PICKONE_OWN_SHM:-} && -e /dev/shm/.pickone-$PICKONE_OWN_SHM ]] &&
+    mount -t overlay pickone-root -o "lowerdir=$entry,upperdir=$root.layer/upper,workdir=$root.layer/work" \
+        "$root" 2>/dev/null; then
     sound "$root" "$@" || { umount "$root"; failed "the layer over $entry at $root" "$(dirname "$root")"; }
     made+=", under a layer of its own"
 else

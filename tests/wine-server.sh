@@ -72,14 +72,15 @@ start)
         [[ ! -d $entry ]] || touch "$entry"  # used
         exec {lock}>&-
         # A prefix without its registry is begun again: the entry, read-only,
-        # under a layer of the prefix's own (overlayfs, in the tests' mount
-        # namespace, wine-env.sh's), or where none can be mounted a copy;
-        # either must hold what the entry does.
+        # under a layer of the prefix's own (overlayfs, in the tests' own
+        # mount namespace, wine-env.sh's, which goes with them), or elsewhere
+        # a copy; either must hold what the entry does.
         if kept "$entry"; then
             ! mountpoint -q "$WINEPREFIX" || umount "$WINEPREFIX"
             rm -rf "$WINEPREFIX" "$WINEPREFIX.layer"
             mkdir -p "$WINEPREFIX" "$WINEPREFIX.layer/upper" "$WINEPREFIX.layer/work"
-            mount -t overlay pickone-wine -o \
+            [[ $(findmnt -n -o SOURCE /run/user 2>/dev/null) == pickone-run-user ]] &&
+                mount -t overlay pickone-wine -o \
                 "lowerdir=$entry,upperdir=$WINEPREFIX.layer/upper,workdir=$WINEPREFIX.layer/work" "$WINEPREFIX" \
                 2>/dev/null || { rm -rf "$WINEPREFIX.layer" && cp -a "$entry/." "$WINEPREFIX/"; } &&
                 [[ $(listing "$WINEPREFIX") == "$(<"$entry/.made")" ]] ||

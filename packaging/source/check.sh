@@ -19,7 +19,9 @@ source "$(dirname "$0")/../../tests/faketime.sh"
 # shellcheck source=lib/machines.sh
 source "$(dirname "$0")/../../lib/machines.sh"
 scratch=$(mktemp -d /tmp/pickone-tarball.XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+# The rebuild's Debian systems are layers mounted below it, in the run's
+# mount namespace (lib/debian-root.sh): they go first.
+trap 'findmnt -rn -o TARGET | grep -F "$scratch/" | sort -r | xargs -r -d "\n" umount; rm -rf "$scratch"' EXIT
 # shellcheck source=lib/harness.sh
 source "$(dirname "$0")/../../lib/harness.sh"
 
