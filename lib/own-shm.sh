@@ -10,7 +10,8 @@
 #   own_shm COMMAND...   returns at once when this process already has a
 #                        /dev/shm of its run's own; otherwise runs COMMAND
 #                        (the caller itself, again) in one, and does not
-#                        return: as root, in a mount namespace; without
+#                        return: as root, in a mount namespace (and a PID
+#                        namespace, where one can be made); without
 #                        root, in a user namespace mapped back to this
 #                        user, where the system allows one. Where neither
 #                        can be made, it says so and returns 1: the run
@@ -25,8 +26,13 @@ own_shm() {
     token=$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')
     # shellcheck disable=SC2016 # for the sh in the namespace
     mount_shm='mount -t tmpfs -o mode=1777,nosuid,nodev pickone-shm /dev/shm && : >"/dev/shm/.pickone-$PICKONE_OWN_SHM"'
-    if [[ $(id -u) == 0 ]] && unshare --mount --propagation private true 2>/dev/null; then
-        PICKONE_OWN_SHM=$token exec unshare --mount --propagation private \
+    # As root, a PID namespace too where one can be made: when the run ends,
+    # every process it started ends with it, a server that left its process
+    # group among them.
+    local pids=(--pid --fork --mount-proc --kill-child)
+    [[ $(id -u) == 0 ]] && unshare --mount --propagation private "${pids[@]}" true 2>/dev/null || pids=()
+    if [[ $(id -u) == 0 ]] && unshare --mount --propagation private ${pids[@]+"${pids[@]}"} true 2>/dev/null; then
+        PICKONE_OWN_SHM=$token exec unshare --mount --propagation private ${pids[@]+"${pids[@]}"} \
             sh -c "$mount_shm"' && exec "$@"' sh "$@"
     fi
     # The outer namespace's root mounts the tmpfs; the inner one maps this

@@ -296,6 +296,25 @@ check "steps.sh, ending early, ends its steps beside, and its summary is last" \
 check "steps.sh, interrupted, fails the step it stopped and dies of the signal" \
     steps_ended interrupted 143 "steps-killed: 0 steps passed, 1 failed (meanwhile), 0 skipped"
 
+# A run in its own namespaces (lib/own-shm.sh) leaves no process behind
+# when it ends, not even one that left its process group.
+cat >detached <<'SCRIPT'
+source "$1"
+own_shm "$BASH" "$0" "$@" || exit 3
+setsid bash -c 'exec -a "$0" sleep 300' "pickone-detached-$2" </dev/null >/dev/null 2>&1 &
+SCRIPT
+leaves_none() {
+    local name=$BASHPID-$RANDOM
+    env -u PICKONE_OWN_SHM bash detached "$here/../../lib/own-shm.sh" "$name" || return 1
+    sleep 0.2
+    ! pgrep -f "pickone-detached-$name" >/dev/null || { pkill -f "pickone-detached-$name"; return 1; }
+}
+if [[ $(id -u) == 0 ]]; then
+    check "own_shm: a run's processes end with it, a detached one too" leaves_none
+else
+    skip "own_shm: a run's processes end with it" "only root makes a PID namespace"
+fi
+
 # test-all's release lines, from its "# --- The release" on, over one
 # machine whose commands are stubs that note they ran: as they stand they
 # pass; with a check of the release that fails, or the machine's tests
