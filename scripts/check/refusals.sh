@@ -183,6 +183,14 @@ copied=$(grep -v '^[[:space:]]*\(#\|$\)' "$here/../../packaging/machines" | sed 
 { cat "$here/../../packaging/machines"; echo "copied${copied#"${copied%% *}"}"; } >machines-copied
 check "machine-table.awk refuses a row copied under a new name: its Debian architecture twice" table_refused \
     machines-copied "copied: its debian "
+# Arch's name is a key too: a row of its own Debian and RPM names, with
+# another's Arch name, would list that name twice in the PKGBUILD.
+arch_row=$(awk -f "$here/../../lib/machine-table.awk" -v columns=machine,arch "$here/../../packaging/machines" |
+    awk -F '\t' '$2 != "-" { print $1; exit }')
+{ cat "$here/../../packaging/machines"
+  grep -E "^$arch_row " "$here/../../packaging/machines" | awk '{ $1 = "another"; $5 = "-"; $6 = "-"; print }'
+} >machines-arch
+check "machine-table.awk refuses a row with another's Arch name" table_refused machines-arch "another: its arch "
 
 # The release's checks in a row (all.sh), over checks of its own and a
 # manifest of two artifacts of the format x: checks that keep every rule
