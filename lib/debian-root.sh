@@ -94,8 +94,10 @@ if [[ ! -e $entry/.made ]]; then
             failed "debootstrap of $suite into $entry" "$cache"
     else
         # The packages go on a copy of the suite's minimal system, which is
-        # cached in turn: one debootstrap a suite.
-        "$0" ${ubuntu[@]+"${ubuntu[@]}"} "$suite" "$entry" >"$log" 2>&1 || failed "$suite's system in $entry" "$cache"
+        # cached in turn: one debootstrap a suite. A copy, never a layer,
+        # which would go with the run.
+        env -u PICKONE_OWN_SHM "$0" ${ubuntu[@]+"${ubuntu[@]}"} "$suite" "$entry" >"$log" 2>&1 ||
+            failed "$suite's system in $entry" "$cache"
         rm -f "$entry/.made"
         chroot "$entry" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
             sh -c 'for package; do case $package in *:*) dpkg --add-architecture "${package#*:}" ;; esac; done &&

@@ -6,7 +6,8 @@
 # - a Debian system (lib/debian-root.sh) with a library deleted, emptied
 #   with its mark kept, with a package installed into it, or of an older
 #   recipe, is made again; so is a checkout's system that was damaged;
-#   nothing a run writes in its system reaches the cache;
+#   nothing a run writes in its system reaches the cache; one with
+#   packages, made in a run, is kept for the next;
 # - a cache disk too small, or read-only, ends it at once, naming the
 #   folder, and marks nothing made;
 # - a wine prefix (tests/wine-server.sh) with an empty or missing registry
@@ -73,6 +74,11 @@ in_ns sh -c "'$tree/lib/debian-root.sh' bookworm '$root' >/dev/null && rm -f '$r
     : >'$root/written-by-a-run'" || fail "a run's writes in its system"
 check "what a run writes in its system never reaches the cache" \
     test ! -e "$(entry)/written-by-a-run" -a -n "$(find "$(entry)"/usr/lib -name 'libz.so.1*' -print -quit)"
+
+# A system with packages, made in a run, is kept whole in the cache: the
+# next run takes it from there.
+said "a system with packages is made" 'bookworm with hello: made in' debian_root hello
+said "... and the next run takes it from the cache" 'bookworm with hello: from ' debian_root hello
 
 # Another recipe is another key: a system the old one made is not taken.
 cp "$tree/lib/debian-root.sh" "$scratch/debian-root.sh"

@@ -46,7 +46,8 @@ components_for() { # STAGED-NAME
     case $1 in
     linux-*)
         local machine=${1#linux-} root arch
-        root=$(build_root "$machine")
+        # The system it was built in, as the stage keeps it.
+        root=$(<"$(stage_of "$dist")/$1/system")
         arch=$(deb_arch "$machine")
         distro="distro=debian-$(. "${root:-}/etc/os-release" && echo "$VERSION_ID")"
         echo "libgcc * ^$deb/libgcc-[0-9]+-dev(-$arch-cross@[^?]+[?]arch=all|@[^?]+[?]arch=$arch)&$distro\$"
