@@ -29,6 +29,8 @@ root=${2:?$usage}
 shift 2
 # Every apt call in the system, the checks' own among them, waits for
 # another's lock rather than fail: two runs may share the system.
+# shellcheck source=lib/layer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/layer.sh"
 lock_wait() { echo 'DPkg::Lock::Timeout "600";' >"$root/etc/apt/apt.conf.d/90pickone-lock-wait"; }
 # installed DIR: its installed packages and their versions, a line each.
 installed() {
@@ -46,9 +48,11 @@ sound() {
         grep -q "^${package%%:*}\(:[a-z0-9]*\)\? " <<<"$listed" || return 1
     done
 }
+root_unsound=''
 if [[ -e $root/.made ]]; then
     if sound "$root" "$@"; then lock_wait; exit 0; fi
     echo "debian-root.sh: $root is not as it was made: made again"
+    root_unsound=yes
 fi
 
 # The system is made once a day for each suite, archive and package list,
@@ -71,14 +75,14 @@ find "$cache" -mindepth 1 -maxdepth 1 ! -newermt "@$((now - 2 * 86400))" -exec r
 exec {cache_lock}>"$entry.lock"
 flock "$cache_lock"
 # Another run may have made ROOT while this one waited.
-[[ ! -e $root/.made ]] || ! sound "$root" "$@" || { lock_wait; exit 0; }
+[[ -n $root_unsound || ! -e $root/.made ]] || ! sound "$root" "$@" || { lock_wait; exit 0; }
 # failed WHAT FOLDER [PART]: the end of WHAT's log, and the space left in
 # the FOLDER it wrote to, which debootstrap and apt name only as a download
-# that failed; then the PART made is removed.
+# that failed; then the PART made is removed, layer and all.
 failed() {
     tail -n 20 "$log" 2>/dev/null || true
     echo "debian-root.sh: $1 failed; $(df -h --output=avail "$2" | tail -n 1 | tr -d ' ') left in $2" >&2
-    [[ -z ${3:-} ]] || rm -rf "$3"
+    [[ -z ${3:-} ]] || layer_remove "$3"
     exit 1
 }
 started=$SECONDS
@@ -112,28 +116,13 @@ if [[ ! -e $entry/.made ]]; then
 else
     made="from $entry"
 fi
-# In a run's own mount namespace (lib/own-shm.sh), which goes with the run,
-# ROOT is the entry, read-only, under a layer of ROOT's own that takes what
-# is written there (overlayfs): nothing done in ROOT reaches the entry, and
-# it costs no copy. Elsewhere, where a mount would outlive the command, or
-# where no overlay can be mounted, ROOT is a copy, whole or not at all. Either way a run that finds ROOT finds it as the entry was. The
-# log is what cp said, kept where the copy's disk cannot stop it.
+# ROOT shows the entry, under a layer of its own in a run's mount
+# namespace, else as a copy (lib/layer.sh): nothing done in ROOT reaches
+# the entry, and a run that finds ROOT finds it as the entry was. The log
+# is what cp said, kept where the copy's disk cannot stop it.
 log=$entry.copy.log
-! mountpoint -q "$root" || umount "$root"
-rm -rf "$root" "$root.copy" "$root.layer"
-mkdir -p "$root" "$root.layer/upper" "$root.layer/work"
-if [[ -n ${PICKONE_OWN_SHM:-} && -e /dev/shm/.pickone-$PICKONE_OWN_SHM ]] &&
-    mount -t overlay pickone-root -o "lowerdir=$entry,upperdir=$root.layer/upper,workdir=$root.layer/work" \
-        "$root" 2>/dev/null; then
-    sound "$root" "$@" || { umount "$root"; failed "the layer over $entry at $root" "$(dirname "$root")"; }
-    made+=", under a layer of its own"
-else
-    rm -rf "$root" "$root.layer"
-    cp -a --reflink=auto "$entry" "$root.copy" 2>"$log" && sound "$root.copy" "$@" ||
-        failed "the copy of $entry into $root" "$(dirname "$root")" "$root.copy"
-    mv "$root.copy" "$root"
-    made+=", copied"
-fi
+how=$(layer_over "$entry" "$root" 2>"$log") && sound "$root" "$@" || failed "$root from $entry" "$(dirname "$root")" "$root"
+if [[ $how == layered ]]; then made+=", under a layer of its own"; else made+=", copied"; fi
 exec {cache_lock}>&-
 lock_wait
 echo "$suite${*:+ with $*}: $made"

@@ -81,7 +81,7 @@ said "a system with packages is made" 'bookworm with hello: made in' debian_root
 said "... and the next run takes it from the cache" 'bookworm with hello: from ' debian_root hello
 
 # Another recipe is another key: a system the old one made is not taken.
-cp "$tree/lib/debian-root.sh" "$scratch/debian-root.sh"
+cp "$tree/lib/debian-root.sh" "$tree/lib/layer.sh" "$scratch/"
 echo '# another recipe' >>"$scratch/debian-root.sh"
 said "a changed recipe makes its system anew" 'bookworm: made in' in_ns "$scratch/debian-root.sh" bookworm "$root"
 

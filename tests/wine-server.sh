@@ -20,6 +20,8 @@ export WINEDEBUG=-all
 unset FAKETIME LD_PRELOAD
 wine=${3:-$(PATH=$PATH:/usr/lib/wine command -v wine64 || command -v wine || true)}
 [[ -n $wine ]] || { echo "wine-server.sh: wine64 is needed" >&2; exit 1; }
+# shellcheck source=lib/layer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/layer.sh"
 wineserver=$(dirname "$wine")/wineserver
 [[ -x $wineserver ]] || wineserver=wineserver
 
@@ -71,19 +73,11 @@ start)
         fi
         [[ ! -d $entry ]] || touch "$entry"  # used
         exec {lock}>&-
-        # A prefix without its registry is begun again: the entry, read-only,
-        # under a layer of the prefix's own (overlayfs, in the tests' own
-        # mount namespace, wine-env.sh's, which goes with them), or elsewhere
-        # a copy; either must hold what the entry does.
+        # A prefix without its registry is begun again: the entry under a
+        # layer of the prefix's own in the tests' mount namespace, or a copy
+        # (lib/layer.sh), which must hold what the entry does.
         if kept "$entry"; then
-            ! mountpoint -q "$WINEPREFIX" || umount "$WINEPREFIX"
-            rm -rf "$WINEPREFIX" "$WINEPREFIX.layer"
-            mkdir -p "$WINEPREFIX" "$WINEPREFIX.layer/upper" "$WINEPREFIX.layer/work"
-            [[ $(findmnt -n -o SOURCE /run/user 2>/dev/null) == pickone-run-user ]] &&
-                mount -t overlay pickone-wine -o \
-                "lowerdir=$entry,upperdir=$WINEPREFIX.layer/upper,workdir=$WINEPREFIX.layer/work" "$WINEPREFIX" \
-                2>/dev/null || { rm -rf "$WINEPREFIX.layer" && cp -a "$entry/." "$WINEPREFIX/"; } &&
-                [[ $(listing "$WINEPREFIX") == "$(<"$entry/.made")" ]] ||
+            layer_over "$entry" "$WINEPREFIX" >/dev/null && [[ $(listing "$WINEPREFIX") == "$(<"$entry/.made")" ]] ||
                 { echo "wine-server.sh: $WINEPREFIX: $entry could not be laid under it, nor copied" >&2; exit 1; }
             rm -f "$WINEPREFIX/.made"
         fi
@@ -118,7 +112,7 @@ stop)
         exit 1
     fi
     # The prefix's layer over the cache's goes with the tests.
-    ! mountpoint -q "$WINEPREFIX" || { umount "$WINEPREFIX" && rm -rf "$WINEPREFIX" "$WINEPREFIX.layer"; }
+    ! mountpoint -q "$WINEPREFIX" || layer_remove "$WINEPREFIX"
     echo "wine is down, and no process of $WINEPREFIX is left"
     ;;
 *)
