@@ -8,7 +8,9 @@
 # folder of the tree, every file of lib/, scripts/, scripts/check/ and
 # tests/, and no file name that is not in the tree. Given a release, DIST,
 # every path below dist/ that they name, and every release file name they
-# show (pickone_1.0.0_amd64.deb), is in it.
+# show (pickone_1.0.0_amd64.deb), is in it. And each sentence that names a
+# machine names one of the tables' rows (stated-machines), the shipped
+# READMEs' too.
 #
 #   docs.sh [TREE [DIST]]   TREE: the source tree, this one by default
 set -u
@@ -50,6 +52,12 @@ for document in "${documents[@]}"; do
     while read -r link; do
         check "$document links to $link, which exists" exists "$(dirname "$document")/$link"
     done < <(grep -oE '\]\([^)#]+' "$document" | sed 's/^](//' | grep -vE '^[a-z]+:' | sort -u)
+done
+
+# What they say of machines, the shipped texts too, holds for the tables'
+# rows (stated-machines).
+for document in "${documents[@]}" packaging/*/README.*.in; do
+    check "$document names only machines the tables have" "$(dirname "$0")/stated-machines" "$tree" "$document"
 done
 
 # The layout: from its heading to the end of docs/building.md.

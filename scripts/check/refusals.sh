@@ -12,7 +12,9 @@
 # test-all's release lines, a failing check or step; arches.sh, a PKGBUILD
 # of RPM names; json-schema, manifests it must refuse and a loosened
 # schema; docs.sh, documents naming what is not there, in the tree or the
-# release; check-version, a man page or a file name of another version.
+# release, or stating a machine the tables lack; examples, a row naming no
+# example, and a pickone that fails; check-version, a man page or a file
+# name of another version.
 #
 #   refusals.sh
 set -u
@@ -334,7 +336,7 @@ release_lines() { # NAME FAILING: the stub FAILING fails
     mkdir -p "$tree/scripts/check" "$tree/tests" "$tree/bin" "$tree/build"
     cp "$here/../steps.sh" "$tree/scripts/"
     for stub in scripts/stage tests/under-qemu.sh tests/agree.sh scripts/check/throwaway-key scripts/package \
-        scripts/check/all.sh bin/cmake bin/ctest; do
+        scripts/check/all.sh scripts/check/examples bin/cmake bin/ctest; do
         printf '#!/bin/sh\necho %s >>"%s/ran"\n' "$stub" "$tree" >"$tree/$stub"
         [[ $stub != "$2" ]] || echo 'exit 1' >>"$tree/$stub"
         chmod +x "$tree/$stub"
@@ -362,7 +364,9 @@ release_refused() { # NAME FAILING STEP: red, its summary naming STEP
 }
 check "test-all's release lines pass as they stand" release_lines release-passes none
 check "test-all's release lines, a check of the release failing: red, naming it" \
-    release_refused release-check scripts/check/all.sh "packages: made from the staged executables"
+    release_refused release-check scripts/check/all.sh "the release's checks"
+check "test-all's release lines, the documents' examples failing: red, naming them" \
+    release_refused release-examples scripts/check/examples "the documents' examples"
 beside_refused() {
     local tree=$scratch/release-beside
     release_refused release-beside tests/under-qemu.sh "linux-m: end to end under qemu-user" &&
@@ -446,6 +450,28 @@ docs_tree version-name && sed -i 's/pickone_[0-9.]*_amd64\.deb/pickone_9.9.9_amd
     check "check-version refuses a release file name of another version" refuses version-name/scripts/check-version
 docs_tree docs-dist && printf '\nThe dnf repository: `dist/rpm/pickone.repo`.\n' >>docs-dist/docs/installing.md &&
     check "docs.sh refuses a document naming a file the release lacks" refuses quiet_docs docs-dist release
+
+# The machines the documents state: with the Windows i686 row gone, what
+# they still say of it is refused.
+docs_tree docs-row && sed -i '/^i686 /d' docs-row/packaging/windows-machines &&
+    check "docs.sh refuses documents that state a machine the tables lack" refuses quiet_docs docs-row
+
+# The examples' checker: a row of its table that names no example is
+# refused; the man page's examples pass with a stand-in pickone that does
+# as they say, and are refused with one that fails.
+docs_tree examples-row && printf 'docs/releasing.md\tgone\tusage\n' >>examples-row/tests/examples &&
+    check "examples refuses a row that names no example" refuses examples-row/scripts/check/examples docs/releasing.md
+stand_in_release() { # NAME BODY: a release whose Linux archive's pickone is BODY
+    mkdir -p "$1/pickone-9-$(uname -m)-linux" &&
+        printf '#!/bin/sh\n%s\n' "$2" >"$1/pickone-9-$(uname -m)-linux/pickone" &&
+        chmod +x "$1/pickone-9-$(uname -m)-linux/pickone" &&
+        tar -C "$1" -czf "$1/pickone-9-$(uname -m)-linux.tar.gz" "pickone-9-$(uname -m)-linux"
+}
+stand_in_release examples-good 'case $1 in -c) exec sh -c "$2" ;; -f) sed -n 2p "$2" ;; *) echo "$1" ;; esac'
+stand_in_release examples-bad 'exit 1'
+quiet_examples() { "$here/examples" --release "$1" man/pickone.1 >/dev/null; }
+check "examples passes the man page's examples with a pickone that does as they say" quiet_examples examples-good
+check "examples refuses them with a pickone that fails" refuses quiet_examples examples-bad
 
 # check-version: this tree passes; a man page of another version than
 # CMakeLists.txt's is refused.
