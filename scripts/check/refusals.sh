@@ -13,8 +13,9 @@
 # of RPM names; json-schema, manifests it must refuse and a loosened
 # schema; docs.sh, documents naming what is not there, in the tree or the
 # release, or stating a machine the tables lack; examples, a row naming no
-# example, and a pickone that fails; check-version, a man page or a file
-# name of another version.
+# example, and a pickone that fails; package, a tree with changes and a
+# stage of another commit; check-version, a man page or a file name of
+# another version.
 #
 #   refusals.sh
 set -u
@@ -472,6 +473,19 @@ stand_in_release examples-bad 'exit 1'
 quiet_examples() { "$here/examples" --release "$1" man/pickone.1 >/dev/null; }
 check "examples passes the man page's examples with a pickone that does as they say" quiet_examples examples-good
 check "examples refuses them with a pickone that fails" refuses quiet_examples examples-bad
+
+# scripts/package ships the commit: a tracked file changed, and a stage
+# made at another commit's time, are refused at once, named.
+git clone -q "$here/../.." package-clone 2>/dev/null
+echo >>package-clone/docs/releasing.md
+check "package refuses a tree whose files differ from the commit, naming them" bash -c \
+    "! package-clone/scripts/package >package-changed.log 2>&1 && grep -qx '  docs/releasing.md' package-changed.log" ||
+    cat package-changed.log
+git -C package-clone checkout -q docs/releasing.md
+mkdir -p package-stage && echo 1 >package-stage/run && echo 1 >package-stage/epoch
+check "package refuses a stage made at another commit's time" bash -c \
+    "! PICKONE_STAGE='$scratch/package-stage' package-clone/scripts/package >package-epoch.log 2>&1 &&
+    grep -q 'made at the commit time 1,' package-epoch.log" || cat package-epoch.log
 
 # check-version: this tree passes; a man page of another version than
 # CMakeLists.txt's is refused.
