@@ -6,7 +6,8 @@
 # its row (a text with blanks); any other field with blanks is written in
 # double quotes. A column named with a * after it is a key: no value of it
 # (each of a comma-separated list; - is none) is in two rows, and a table
-# where one is fails, with one message naming both rows. Prints the
+# where one is fails, with one message naming both rows; so does one with a
+# column that no row gives a value (each - or no). Prints the
 # columns asked for, tab-separated, a row per machine, in the table's
 # order:
 #
@@ -65,9 +66,21 @@ BEGIN {
             keyed[i, values[v]] = FNR " (" field[1] ")"
         }
     }
+    for (i = 1; i <= header_count; i++)
+        if (field[i] != "-" && field[i] != "no") selecting[i] = 1
     if (where != "" && field[index_of[where_name]] != where_value) next
     line = ""
     for (i = 1; i <= wanted_count; i++) line = line (i > 1 ? "\t" : "") field[index_of[wanted[i]]]
     print line
 }
-END { if (failed) exit 1 }
+# A column where no row has a value (each - or no) selects nothing: what
+# reads it is there for a row that has gone, and goes with the column.
+END {
+    if (failed) exit 1
+    for (i = 1; i <= header_count; i++) {
+        if (i in selecting) continue
+        for (n in index_of) if (index_of[n] == i) name = n
+        print FILENAME ": no row has a value in the column " name ": remove it, and what reads it" >"/dev/stderr"
+        exit 1
+    }
+}

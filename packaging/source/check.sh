@@ -29,10 +29,10 @@ tree=$scratch/pickone-$version
 tar -xzf "$dist/pickone-$version.tar.gz" -C "$scratch"
 check "the tarball holds no .git, and the commit's time" bash -c "[[ ! -e '$tree/.git' ]] &&
     [[ \$(<'$tree/SOURCE_DATE_EPOCH') =~ ^[0-9]+\$ ]] && ! git -C '$tree' rev-parse 2>/dev/null"
-# The README's first command, as it stands there: the first code block
-# under "Try it".
-build_command=$(awk '/^## Try it/ { under = 1 } under && /^    / { sub(/^    /, ""); print; block = 1; next }
-    block { exit }' "$tree/README.md")
+# The README's build command, as it stands there: the code block under
+# "Try it" that builds with cmake.
+build_command=$(awk '/^## / { under = ($0 == "## Try it") } under && /^    / { sub(/^    /, ""); block = block $0 "\n"; next }
+    block ~ /cmake -B/ { printf "%s", block; exit } { block = "" }' "$tree/README.md")
 # Its apt-get waits for another apt's locks, as every apt call here does.
 lock_wait="sudo() { if [[ \$1 == apt-get ]]; then command sudo '$(realpath "$(dirname "$0")/../../lib/apt-get.sh")' \"\${@:2}\"; else command sudo \"\$@\"; fi; }"
 check "the README's build command: $build_command" bash -c "$lock_wait; cd '$tree' && $build_command | grep -qxE 'red|green|blue'"

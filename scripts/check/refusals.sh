@@ -6,7 +6,8 @@
 # instructions, an object holding each kind it forbids, and one in a
 # function of a name close to the helpers it lets pass; signing_begin, keys
 # at the edges of the key rule; signing_public_only, a key file holding the
-# secret key; the machine tables' reader, a key twice; all.sh, checks that
+# secret key; the machine tables' reader, a key twice and a column no row
+# gives a value; all.sh, checks that
 # stop early, count too few cases or fail; steps.sh, a step beside the
 # others that fails or is killed, a run that ends early or is interrupted;
 # test-all's release lines, a failing check or step; arches.sh, a PKGBUILD
@@ -194,6 +195,12 @@ arch_row=$(awk -f "$here/../../lib/machine-table.awk" -v columns=machine,arch "$
   grep -E "^$arch_row " "$here/../../packaging/machines" | awk '{ $1 = "another"; $5 = "-"; $6 = "-"; print }'
 } >machines-arch
 check "machine-table.awk refuses a row with another's Arch name" table_refused machines-arch "another: its arch "
+# A column no row gives a value: the Windows table without the row whose
+# clock libfaketime cannot reach, whose shim then serves no row.
+clock_row=$(awk -f "$here/../../lib/machine-table.awk" -v columns=machine,wine_clock "$here/../../packaging/windows-machines" |
+    awk -F '\t' '$2 != "-" { print $1; exit }')
+grep -vE "^$clock_row " "$here/../../packaging/windows-machines" >windows-unselected
+check "machine-table.awk refuses a column no row gives a value" table_refused windows-unselected "no row has a value in the column"
 
 # The release's checks in a row (all.sh), over checks of its own and a
 # manifest of two artifacts of the format x: checks that keep every rule
