@@ -7,10 +7,9 @@
 # function of a name close to the helpers it lets pass; signing_begin, keys
 # at the edges of the key rule; signing_public_only, a key file holding the
 # secret key; the machine tables' reader, a key twice and a column no row
-# gives a value; all.sh, checks that
-# stop early, count too few cases or fail; steps.sh, a step beside the
-# others that fails or is killed, a run that ends early or is interrupted;
-# test-all's release lines, a failing check or step; arches.sh, a PKGBUILD
+# gives a value; held.sh, checks that stop early, count too few cases or
+# fail; the run's steps in CTest, a step that fails, is killed or runs past
+# its time, a format with no check, a tree with changes; arches.sh, a PKGBUILD
 # of RPM names; json-schema, manifests it must refuse and a loosened
 # schema; docs.sh, documents naming what is not there, in the tree or the
 # release, or stating a machine the tables lack; examples, a row naming no
@@ -202,186 +201,89 @@ clock_row=$(awk -f "$here/../../lib/machine-table.awk" -v columns=machine,wine_c
 grep -vE "^$clock_row " "$here/../../packaging/windows-machines" >windows-unselected
 check "machine-table.awk refuses a column no row gives a value" table_refused windows-unselected "no row has a value in the column"
 
-# The release's checks in a row (all.sh), over checks of its own and a
-# manifest of two artifacts of the format x: checks that keep every rule
-# pass; one that exits 0 with no count line (a guard that ends it early),
-# counts fewer cases than its artifacts, counts a failure and exits 0, or
-# fails, is refused, and no check after it is shown or counted; so is a
-# format that made artifacts and has no check.
-stub_checks() { # NAME X-CHECK-BODY
-    local tree=$scratch/$1 check
-    mkdir -p "$tree/scripts/check" "$tree/packaging/x" "$tree/packaging/source" "$tree/build/package" "$tree/dist"
-    for check in scripts/check/release.sh scripts/check/signed.sh scripts/check/sbom.sh scripts/check/docs.sh \
-        packaging/source/check.sh; do
-        printf '#!/bin/sh\necho ran >>"%s/ran"\necho "1 passed, 0 failed, 0 skipped"\n' "$tree" >"$tree/$check"
-    done
+# A check of the release held to its count line (held.sh), over a check
+# of its own and a manifest of two artifacts of the format x: a check that
+# keeps every rule passes; one that exits 0 with no count line (a guard
+# that ends it early), counts fewer cases than its artifacts, counts a
+# failure and exits 0, or fails, is refused.
+stub_check() { # NAME X-CHECK-BODY
+    local tree=$scratch/$1
+    mkdir -p "$tree/packaging/x" "$tree/build/package" "$tree/dist"
     printf '#!/bin/sh\n%s\n' "$2" >"$tree/packaging/x/check.sh"
-    chmod +x "$tree"/scripts/check/*.sh "$tree"/packaging/*/check.sh
+    chmod +x "$tree/packaging/x/check.sh"
     printf 'a.zip\t-\t-\tx\nb.zip\t-\t-\tx\ns.tar.gz\t-\t-\tsource\n' >"$tree/build/package/manifest"
 }
-all_checks() { # NAME
-    PICKONE_CHECKS=$scratch/$1 "$here/all.sh" "$scratch/$1/dist" /dev/null "$scratch/chroots" >"$scratch/$1.log" 2>&1
+held() { # NAME
+    PICKONE_CHECKS=$scratch/$1 "$here/held.sh" "$scratch/$1/dist" packaging/x/check.sh >"$scratch/$1.log" 2>&1
 }
-# refused_run NAME SAYS: all.sh fails, says SAYS, and shows no check after
-# x's, the source tarball's.
-refused_run() {
-    ! all_checks "$1" && grep -q "$2" "$scratch/$1.log" && ! grep -q 'packaging/source/check.sh' "$scratch/$1.log" ||
+refused_check() { # NAME SAYS
+    ! held "$1" && grep -q "$2" "$scratch/$1.log" || { cat "$scratch/$1.log"; return 1; }
+}
+stub_check held-kept 'echo "2 passed, 0 failed, 1 skipped"'
+check "held.sh passes a check that keeps every rule" held held-kept
+stub_check held-early 'exit 0'
+check "held.sh refuses a check that exits 0 before its count line" refused_check held-early 'without its count line'
+stub_check held-fewer 'echo "1 passed, 0 failed, 0 skipped"'
+check "held.sh refuses a check of fewer cases than its artifacts" refused_check held-fewer 'fewer than the 2'
+stub_check held-hidden 'echo "2 passed, 1 failed, 0 skipped"; echo "1 passed, 0 failed, 0 skipped"'
+check "held.sh refuses a check that failed a case and exited 0" refused_check held-hidden 'failed 1 case'
+stub_check held-failed 'echo "2 passed, 0 failed, 0 skipped"; exit 1'
+check "held.sh refuses a check that fails" refused_check held-failed 'failed, status 1'
+
+# The run's steps in CTest (scripts/run), each step a stub: all pass as
+# they stand; a step that tests the stage failing, or killed, fails the
+# run, named, and no release is made after it; a check of the release
+# failing fails the run, named; a step past its time fails, and nothing of
+# it outlives it; a format folder with no check.sh is refused; a tree with
+# changes makes no release.
+run_steps() { # NAME FAILING [HOW] [CMAKE-SETTING...]: FAILING's step fails, as HOW says
+    local tree=$scratch/$1 failing=$2 how=${3:-exit 1}
+    shift $(($# < 3 ? $# : 3))
+    mkdir -p "$tree"
+    printf '#!/bin/sh\necho "$*" >>"%s/ran"\n[ "$1" != "%s" ] || { %s; }\n' "$tree" "$failing" "$how" >"$tree/step"
+    chmod +x "$tree/step"
+    cmake -S "$here/../run" -B "$tree/run" -DSTEP="$tree/step" -DMACHINES="m;n" -DHOST_MACHINE=m \
+        -DWINDOWS_MACHINES=w -DDOS_MACHINES=dos -DCORES=2 "$@" >"$tree.cmake.log" 2>&1 || return 2
+    ctest --test-dir "$tree/run" -j 8 --resource-spec-file "$tree/run/cores.json" >"$tree.log" 2>&1
+}
+ran() { grep -q "^$2" "$scratch/$1/ran"; }
+run_red() { # NAME FAILING SAYS [HOW]: red, its summary naming SAYS
+    ! run_steps "$1" "$2" "${4:-exit 1}" && grep -A3 'tests FAILED' "$scratch/$1.log" | grep -qF "$3" ||
         { cat "$scratch/$1.log"; return 1; }
 }
-stub_checks all-kept 'echo "2 passed, 0 failed, 1 skipped"'
-check "all.sh passes checks that keep every rule" all_checks all-kept
-stub_checks all-early 'exit 0'
-check "all.sh refuses a check that exits 0 before its count line" refused_run all-early 'without its count line'
-stub_checks all-fewer 'echo "1 passed, 0 failed, 0 skipped"'
-check "all.sh refuses a check of fewer cases than its artifacts" refused_run all-fewer 'fewer than the 2'
-stub_checks all-hidden 'echo "2 passed, 1 failed, 0 skipped"; echo "1 passed, 0 failed, 0 skipped"'
-check "all.sh refuses a check that failed a case and exited 0" refused_run all-hidden 'failed 1 case'
-stub_checks all-failed 'echo "2 passed, 0 failed, 0 skipped"; exit 1'
-check "all.sh refuses a check that fails, and stops there" refused_run all-failed 'failed, status 1'
-stub_checks all-unchecked 'echo "2 passed, 0 failed, 0 skipped"'
-printf 'c.zip\t-\t-\ty\n' >>"$scratch/all-unchecked/build/package/manifest"
-refused_unchecked() {
-    ! all_checks all-unchecked && grep -q 'the format y made artifacts, and has no check.sh' "$scratch/all-unchecked.log" &&
-        [[ ! -e $scratch/all-unchecked/ran ]] || { cat "$scratch/all-unchecked.log"; return 1; }
+run_refused() { # NAME FAILING SAYS [HOW]: red, naming SAYS, and no package made
+    run_red "$@" && ! ran "$1" package || { cat "$scratch/$1/ran"; return 1; }
 }
-check "all.sh refuses a format that made artifacts and has no check" refused_unchecked
-
-# The long scripts' steps (steps.sh): steps beside the others that pass
-# are joined and counted; one that fails fails the run, named in its
-# summary, and no step after the join runs, even when the script's own
-# wait has already taken the failed step's status (its process id may go
-# to another process before the join).
-cat >steps-run <<'SCRIPT'
-#!/usr/bin/env bash
-set -euo pipefail
-source "$1"
-steps_begin
-beside "waits, then passes" sleep 1
-beside "${2:-passes too}" ${3:-true}
-step "meanwhile"
-[[ -z ${4:-} ]] || wait
-steps_join
-step "after the join"
-echo "ran after the join"
-SCRIPT
-steps_run() { # SUMMARY ARGS...: steps-run's last line is SUMMARY
-    local summary=$1 output
-    shift
-    output=$(bash steps-run "$here/../steps.sh" "$@" 2>&1)
-    [[ $(tail -n 1 <<<"$output") == "$summary"* ]] || { echo "$output"; return 1; }
-    [[ $summary == *" 0 failed"* ]] || ! grep -q 'ran after the join' <<<"$output" || { echo "$output"; return 1; }
+steps_passed() { run_steps steps-pass none && grep -q '100% tests passed' "$scratch/steps-pass.log" || cat "$scratch/steps-pass.log"; }
+check "the run's steps pass as they stand" steps_passed
+check "the run's steps, a test of the stage failing: red, naming it, no release" \
+    run_refused steps-qemu under-qemu "linux-n: end to end under qemu-user"
+check "the run's steps, a step killed: red, naming it, no release" \
+    run_refused steps-killed agree "its choices on this machine's real clock" 'kill -9 $$'
+check "the run's steps, a check of the release failing: red, naming it" \
+    run_red steps-check check "scripts/check/release.sh" 'case $2 in *release.sh) exit 1 ;; esac'
+check "the run's steps, the documents' examples failing: red, naming them" \
+    run_red steps-examples examples "the documents' examples but the building guide's" \
+    'case $2 in --release) exit 1 ;; esac'
+slow=29.$$
+timed_out() {
+    ! run_steps steps-slow fuzz "sleep $slow & sleep $slow" -DSTEP_TIMEOUT=3 &&
+        grep -q 'fuzzing, a minute a target .*Timeout' "$scratch/steps-slow.log" && ! pgrep -f "sleep $slow" >/dev/null ||
+        { cat "$scratch/steps-slow.log"; return 1; }
 }
-check "steps.sh joins and counts steps beside that pass" \
-    steps_run "steps-run: 4 steps passed, 0 failed, 0 skipped"
-check "steps.sh fails a run whose step beside fails, naming it, running nothing after" \
-    steps_run "steps-run: 2 steps passed, 1 failed (fails), 0 skipped" fails false
-check "steps.sh fails it when the script's wait took that step's status first" \
-    steps_run "steps-run: 2 steps passed, 1 failed (fails), 0 skipped" fails false wait
-# A step beside whose processes are killed has failed; one that failed
-# ends the run at the next step; a run that ends early first ends and
-# waits for its steps beside, and shows its summary; an interrupted step
-# fails, and the run dies of the signal. Each shows no later step.
-cat >steps-killed <<'SCRIPT'
-#!/usr/bin/env bash
-set -euo pipefail
-source "$1"
-steps_begin
-beside "killed" sleep 30
-echo "${beside_pids[0]}" >steps-killed.group
-beside "passes" true
-step "meanwhile"
-case $2 in
-killed) sleep 0.5 && kill -TERM -- "-${beside_pids[0]}" && sleep 0.5 && steps_join ;;
-failed) beside "fails" false && sleep 0.5 ;;
-early) false ;;
-interrupted) sleep 0.5 && kill -TERM $$ ;;
-esac
-step "later"
-echo "ran a later step"
-SCRIPT
-steps_ended() { # HOW STATUS SUMMARY
-    local output status=0
-    output=$(bash steps-killed "$here/../steps.sh" "$1" 2>&1) || status=$?
-    [[ $status == "$2" && $(tail -n 1 <<<"$output") == "$3"* ]] && ! grep -q 'ran a later step' <<<"$output" &&
-        ! kill -0 -- "-$(<steps-killed.group)" 2>/dev/null || { echo "status $status"; echo "$output"; return 1; }
+check "the run's steps, a step past its time: red, and nothing of it left" timed_out
+unchecked_format() {
+    mkdir -p unchecked/scripts && cp -a "$here/../run" unchecked/scripts/ && mkdir -p unchecked/packaging/y &&
+        : >unchecked/packaging/y/make.sh &&
+        ! cmake -S unchecked/scripts/run -B unchecked/build -DCORES=1 >unchecked.log 2>&1 &&
+        grep -q 'packaging/y has a make.sh and no check.sh' unchecked.log || { cat unchecked.log; return 1; }
 }
-check "steps.sh fails a step beside whose processes were killed" \
-    steps_ended killed 1 "steps-killed: 2 steps passed, 1 failed (killed), 0 skipped"
-check "steps.sh ends the run at the step after one beside failed" \
-    steps_ended failed 1 "steps-killed: 1 steps passed, 1 failed (fails), 0 skipped"
-check "steps.sh, ending early, ends its steps beside, and its summary is last" \
-    steps_ended early 1 "steps-killed: 0 steps passed, 1 failed (meanwhile), 0 skipped"
-check "steps.sh, interrupted, fails the step it stopped and dies of the signal" \
-    steps_ended interrupted 143 "steps-killed: 0 steps passed, 1 failed (meanwhile), 0 skipped"
-
-# A run in its own namespaces (lib/own-shm.sh) leaves no process behind
-# when it ends, not even one that left its process group.
-cat >detached <<'SCRIPT'
-source "$1"
-own_shm "$BASH" "$0" "$@" || exit 3
-setsid bash -c 'exec -a "$0" sleep 300' "pickone-detached-$2" </dev/null >/dev/null 2>&1 &
-SCRIPT
-leaves_none() {
-    local name=$BASHPID-$RANDOM
-    env -u PICKONE_OWN_SHM bash detached "$here/../../lib/own-shm.sh" "$name" || return 1
-    sleep 0.2
-    ! pgrep -f "pickone-detached-$name" >/dev/null || { pkill -f "pickone-detached-$name"; return 1; }
+check "the run's steps refuse a format folder with no check.sh" unchecked_format
+changed_tree() {
+    run_steps steps-changed none 'exit 1' -DCHANGED=README.md && ! ran steps-changed package &&
+        grep -q 'packages: made .*(Disabled)' "$scratch/steps-changed.log" || { cat "$scratch/steps-changed.log"; return 1; }
 }
-if [[ $(id -u) == 0 ]]; then
-    check "own_shm: a run's processes end with it, a detached one too" leaves_none
-else
-    skip "own_shm: a run's processes end with it" "only root makes a PID namespace"
-fi
-
-# test-all's release lines, from its "# --- The release" on, over one
-# machine whose commands are stubs that note they ran: as they stand they
-# pass; with a check of the release that fails, or the machine's tests
-# beside the others failing, the run ends red, naming that step, and in
-# the second no release step runs after it: no list of what was tested,
-# no package.
-release_lines() { # NAME FAILING: the stub FAILING fails
-    local tree=$scratch/$1 stub
-    mkdir -p "$tree/scripts/check" "$tree/tests" "$tree/bin" "$tree/build"
-    cp "$here/../steps.sh" "$tree/scripts/"
-    for stub in scripts/stage tests/under-qemu.sh tests/agree.sh scripts/check/throwaway-key scripts/package \
-        scripts/check/all.sh scripts/check/examples bin/cmake bin/ctest; do
-        printf '#!/bin/sh\necho %s >>"%s/ran"\n' "$stub" "$tree" >"$tree/$stub"
-        [[ $stub != "$2" ]] || echo 'exit 1' >>"$tree/$stub"
-        chmod +x "$tree/$stub"
-    done
-    printf 'mkdir -p build/stage && echo 1 >build/stage/run && : >build/stage/pickone-linux-m\n' >>"$tree/scripts/stage"
-    { cat <<'PRELUDE'
-set -euo pipefail
-cd "$1"
-PATH=$1/bin:$PATH
-source scripts/steps.sh
-steps_begin
-other_architectures="the other architectures"
-beside "$other_architectures" true
-machines=(m) windows_machines=() dos_machines=() shipped=(linux-m) host_machine='' jobs=1 cached=()
-declare -A qemu=([m]=qemu-m) cpus=([m]=m1)
-staged_executable() { echo "pickone-$1"; }
-frozen_clock_reaches_qemu() { true; }
-PRELUDE
-      sed -n '/^# --- The release/,$p' "$here/../test-all"
-    } >"$tree/release-lines"
-    (cd "$tree" && bash release-lines "$tree" >"$tree.log" 2>&1)
-}
-release_refused() { # NAME FAILING STEP: red, its summary naming STEP
-    ! release_lines "$1" "$2" && tail -n 1 "$scratch/$1.log" | grep -qF "1 failed ($3" || { cat "$scratch/$1.log"; return 1; }
-}
-check "test-all's release lines pass as they stand" release_lines release-passes none
-check "test-all's release lines, a check of the release failing: red, naming it" \
-    release_refused release-check scripts/check/all.sh "the release's checks"
-check "test-all's release lines, the documents' examples failing: red, naming them" \
-    release_refused release-examples scripts/check/examples "the documents' examples"
-beside_refused() {
-    local tree=$scratch/release-beside
-    release_refused release-beside tests/under-qemu.sh "linux-m: end to end under qemu-user" &&
-        ! grep -qE 'scripts/package|throwaway-key' "$tree/ran" && [[ ! -e $tree/build/tested.sha256 ]] ||
-        { cat "$tree/ran"; return 1; }
-}
-check "test-all's release lines, a step beside failing: red, naming it, and no release step after it" beside_refused
+check "the run's steps, a tree with changes: tested, no release made" changed_tree
 
 # The PKGBUILD's architectures (packaging/arch/arches.sh): the table's
 # Arch names pass; with an RPM name in place of Arch's (armv7hl for
