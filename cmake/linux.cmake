@@ -20,21 +20,10 @@ if(NOT PICKONE_LIBC)
   set(PICKONE_LIBC musl)
 endif()
 
-# The machine's row, by the table's one reader: the columns the build reads.
-execute_process(
-  COMMAND awk -f ${CMAKE_CURRENT_LIST_DIR}/../lib/machine-table.awk -v columns=processor,gnu,musl,qemu,cpus,flags
-          -v where=machine=${PICKONE_MACHINE} ${CMAKE_CURRENT_LIST_DIR}/../packaging/machines
-  OUTPUT_VARIABLE row OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE read_status)
-if(NOT read_status EQUAL 0 OR NOT row)
-  message(FATAL_ERROR "PICKONE_MACHINE: no machine ${PICKONE_MACHINE} in packaging/machines")
-endif()
-string(REPLACE "\t" ";" row "${row}")
-list(GET row 0 CMAKE_SYSTEM_PROCESSOR)
-list(GET row 1 gnu_triple)
-list(GET row 2 musl_triple)
-list(GET row 3 qemu_name)
-list(GET row 4 cpu_models)
-list(GET row 5 cpu_flags)
+# The machine's row: the columns the build reads.
+include(${CMAKE_CURRENT_LIST_DIR}/machine-row.cmake)
+machine_row(machines ${PICKONE_MACHINE} CMAKE_SYSTEM_PROCESSOR=processor gnu_triple=gnu musl_triple=musl
+  qemu_name=qemu cpu_models=cpus cpu_flags=flags)
 string(REPLACE "," ";" cpu_models "${cpu_models}")
 list(GET cpu_models 0 oldest_cpu)
 if(cpu_flags STREQUAL "-")

@@ -11,18 +11,9 @@ if(NOT PICKONE_MACHINE)
     OUTPUT_VARIABLE PICKONE_MACHINE OUTPUT_STRIP_TRAILING_WHITESPACE)
   string(REGEX REPLACE "\n.*" "" PICKONE_MACHINE "${PICKONE_MACHINE}")
 endif()
-# The machine's row, by the table's one reader: the columns the build reads.
-execute_process(
-  COMMAND ${table} -v columns=mingw,wine,wine_clock -v where=machine=${PICKONE_MACHINE}
-          ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows-machines
-  OUTPUT_VARIABLE row OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE read_status)
-if(NOT read_status EQUAL 0 OR NOT row)
-  message(FATAL_ERROR "PICKONE_MACHINE: no machine ${PICKONE_MACHINE} in packaging/windows-machines")
-endif()
-string(REPLACE "\t" ";" row "${row}")
-list(GET row 0 mingw)
-list(GET row 1 wine_names)
-list(GET row 2 PICKONE_WINE_CLOCK_CC)
+# The machine's row: the columns the build reads.
+include(${CMAKE_CURRENT_LIST_DIR}/machine-row.cmake)
+machine_row(windows-machines ${PICKONE_MACHINE} mingw=mingw wine_names=wine PICKONE_WINE_CLOCK_CC=wine_clock)
 string(REPLACE "," ";" wine_names "${wine_names}")
 if(PICKONE_WINE_CLOCK_CC STREQUAL "-")
   set(PICKONE_WINE_CLOCK_CC "")

@@ -23,14 +23,14 @@ table() {
 machines=() debian_architectures=()
 declare -A gnu_triple debian rpm_arch arch_linux qemu cpus forbidden built machine_text samples assembler
 table machines machine,gnu,debian,rpm,arch,qemu,cpus,forbidden,built,samples,assembler,text
-while IFS=$'\t' read -r name gnu debs rpm arch emulator models bad where instructions flags text; do
+while IFS=$'\t' read -r name gnu debs rpm arch emulator models bad built_on instructions assembler_flags text; do
     machines+=("$name")
     gnu_triple[$name]=$gnu debian[$name]=${debs//,/ } rpm_arch[$name]=$rpm arch_linux[$name]=$arch
     qemu[$name]=$emulator
     IFS=, read -r -a debs <<<"$debs"
     debian_architectures+=("${debs[@]}")
-    cpus[$name]=${models//,/ } forbidden[$name]=$bad built[$name]=$where machine_text[$name]=$text
-    samples[$name]=$instructions assembler[$name]=$flags
+    cpus[$name]=${models//,/ } forbidden[$name]=$bad built[$name]=$built_on machine_text[$name]=$text
+    samples[$name]=$instructions assembler[$name]=$assembler_flags
 done <<<"$table_rows"
 ((${#machines[@]})) || { echo "no machine read from $project_root/packaging/machines" >&2; exit 1; }
 # deb_arch MACHINE: the Debian architecture whose musl-dev and compiler

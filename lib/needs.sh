@@ -12,7 +12,7 @@
 #                           with the packages of the frozen-clock groups
 #   make_build_root MACHINE makes the system its release executable is built
 #                           in (lib/machines.sh's build_root), once, with its
-#                           compilers, musl, and rpm (scripts/build-in-root)
+#                           compilers and musl (scripts/build-in-root)
 #   machine_packages MACHINE  the packages that build it here, against
 #                           glibc and musl (unless another system builds
 #                           that), and disassemble it
@@ -51,9 +51,8 @@ needs() {
 
 make_build_root() {
     local gnu=${gnu_triple[$1]//_/-}
-    # rpm builds its RPM there too (scripts/package).
     "$project_root/lib/debian-root.sh" "${built[$1]}" "$(build_root "$1")" cmake make "g++-$gnu" "binutils-$gnu" \
-        "musl-dev:$(deb_arch "$1")" rpm
+        "musl-dev:$(deb_arch "$1")"
 }
 
 make_frozen_clock_root() {

@@ -8,7 +8,7 @@
 #                         else from git in a checkout, else from the file
 #                         the source tarball carries; the script fails
 #                         without one
-#   settle PATH...        every file below PATH at that time
+#   stamp_commit_time PATH...  every file below PATH at that time
 commit_root=$1
 # Root reads the checkout's history even when another user owns it.
 export GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0=$commit_root
@@ -26,4 +26,4 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
 fi
 export SOURCE_DATE_EPOCH
 
-settle() { find "$@" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +; }
+stamp_commit_time() { find "$@" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +; }

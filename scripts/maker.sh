@@ -1,40 +1,19 @@
 # shellcheck shell=bash disable=SC2034 # its variables are for the makers that source it
 # Why: each format's maker runs on its own, and must read the release alike.
-# Sourced by every packaging/FORMAT/make.sh, run by scripts/package as
-#
-#   make.sh WORK
-#
-# WORK is build/package: its settings, a line each, "name value", which
-# scripts/package writes, and the manifest, whose rows the makers before
-# this one wrote. From them it sets:
-#   format             this maker's format, its folder's name
-#   root, dist, stage  the tree, the release's folder, the stage
-#   version            the version (lib/machines.sh, which it sources)
-#   home_url, maintainer_address
-#   signing_key        the key to sign with, or nothing (unsigned)
-#   SOURCE_DATE_EPOCH  exported, the commit's time; in_git and settle, as
-#                      scripts/commit-time.sh gives them
-#   manifest           the manifest's path, which a maker leaves as it is
-# and gives the makers:
-#   carries ARTIFACT [SHIPPED INSIDE]
-#                      ARTIFACT, made in DIST (a path below it: a folder's
-#                      file), carries the staged executable SHIPPED (a name
-#                      of lib/machines.sh's shipped list) at INSIDE; the
-#                      manifest's row
-#   made_by FORMAT     the artifacts that FORMAT made, a line each, as the
-#                      manifest's rows: artifact, shipped, inside
-#   staged NAME        the path of a shipped executable in the stage
-#   fill TEMPLATE NAME=VALUE...
-#                      a template of packaging/ with each @NAME@ replaced;
-#                      @VERSION@, @MAINTAINER@, @URL@, @SUMMARY@ and
-#                      @DESCRIPTION@ are always known; a name left unknown
-#                      fails
-#   summary, description  packaging/description's first line, and the rest
-#   tar_gz ARCHIVE DIR, zip_dir ARCHIVE DIR
-#                      archives of DIR (in WORK), their names sorted, owners
-#                      and times fixed
-#   crlf FILE..., title TEXT
-#   failed WHAT        the maker fails, saying WHAT could not be built
+# Sourced by every packaging/FORMAT/make.sh, which scripts/package runs as
+# "make.sh WORK": WORK (build/package) holds the settings package wrote and
+# the manifest the makers before wrote. It sets format, root, dist, stage,
+# version, home_url, maintainer_address, signing_key (empty: unsigned),
+# summary and description, and exports SOURCE_DATE_EPOCH; and gives
+#   manifest_row ARTIFACT [SHIPPED INSIDE]  the manifest's row of ARTIFACT
+#                      (below dist), carrying SHIPPED's executable at INSIDE
+#   made_by FORMAT     FORMAT's rows: artifact, shipped, inside
+#   staged NAME        a shipped executable's path in the stage
+#   fill TEMPLATE NAME=VALUE...  packaging/TEMPLATE, each @NAME@ replaced
+#                      (@VERSION@, @MAINTAINER@, @URL@, @SUMMARY@ and
+#                      @DESCRIPTION@ always); an unknown name fails
+#   tar_gz ARCHIVE DIR, zip_dir ARCHIVE DIR  reproducible archives of DIR
+#   crlf FILE..., title TEXT, cannot_build WHAT (it fails, naming WHAT)
 set -euo pipefail
 format=$(basename "$(cd "$(dirname "$0")" && pwd)")
 work=$(realpath "${1:?usage: make.sh WORK}")
@@ -55,7 +34,7 @@ while read -r setting value; do
 done <"$work/settings"
 [[ -n $dist && -n $stage && -n $home_url && -n $SOURCE_DATE_EPOCH ]] ||
     { echo "$format/make.sh: $work/settings lacks a setting" >&2; exit 1; }
-# The commit's time, as given (in_git, settle).
+# The commit's time, as given (in_git, stamp_commit_time).
 # shellcheck source=scripts/commit-time.sh
 source "$root/scripts/commit-time.sh" "$root"
 export TZ=UTC0 LC_ALL=C
@@ -64,12 +43,12 @@ cd "$root"
 summary=$(head -n 1 packaging/description)
 description=$(tail -n +3 packaging/description)
 
-failed() {
+cannot_build() {
     echo "$format/make.sh: $1 could not be built" >&2
     exit 1
 }
 
-carries() {
+manifest_row() {
     printf '%s\t%s\t%s\t%s\n' "$1" "${2:--}" "${3:--}" "$format" >>"$manifest"
 }
 

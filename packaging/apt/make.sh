@@ -12,7 +12,7 @@ repository=$dist/apt pool=pool/main/p/pickone
 mkdir -p "$repository/$pool"
 while IFS=$'\t' read -r deb shipped inside; do
     cp "$dist/$deb" "$repository/$pool/"
-    carries "apt/$pool/$deb" "$shipped" "$inside"
+    manifest_row "apt/$pool/$deb" "$shipped" "$inside"
 done < <(made_by deb)
 for arch in "${debian_architectures[@]}"; do
     index=$repository/dists/stable/main/binary-$arch
@@ -31,8 +31,8 @@ if [[ -n $signing_key ]]; then
     signing_begin "$signing_key" &&
         signing_gpg --clearsign -o "$repository/dists/stable/InRelease" "$repository/dists/stable/Release" &&
         signing_gpg --armor --detach-sign -o "$repository/dists/stable/Release.gpg" "$repository/dists/stable/Release" ||
-        failed "the apt repository's signatures"
+        cannot_build "the apt repository's signatures"
     signing_end
 fi
 fill apt/pickone.sources.in >"$repository/pickone.sources"
-settle "$repository"
+stamp_commit_time "$repository"

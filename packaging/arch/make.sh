@@ -13,4 +13,4 @@ done
 echo PKGBUILD
 fill arch/PKGBUILD.in "SUMMARY=${summary^}" "ARCHES=${arches[*]}" \
     "SHA256=$(sha256sum "$dist/$tarball" | cut -d' ' -f1)" >"$dist/PKGBUILD"
-carries PKGBUILD
+manifest_row PKGBUILD

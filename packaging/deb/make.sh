@@ -45,9 +45,9 @@ deb() { # MACHINE ARCH
     fill deb/control.in "ARCH=$arch" "INSTALLED_SIZE=$(du -sk --exclude=DEBIAN "$tree" | cut -f1)" \
         "DESCRIPTION=$(sed 's/^/ /' <<<"$description")" >"$tree/DEBIAN/control"
     (cd "$tree" && find usr -type f | sort | xargs md5sum >DEBIAN/md5sums)
-    settle "$tree"
-    dpkg-deb --root-owner-group -Zxz -z9 --build "$tree" "$dist/$file" >/dev/null || failed "$file"
-    carries "$file" "linux-$machine" usr/bin/pickone
+    stamp_commit_time "$tree"
+    dpkg-deb --root-owner-group -Zxz -z9 --build "$tree" "$dist/$file" >/dev/null || cannot_build "$file"
+    manifest_row "$file" "linux-$machine" usr/bin/pickone
 }
 for machine in "${machines[@]}"; do
     for arch in ${debian[$machine]}; do

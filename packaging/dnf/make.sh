@@ -12,16 +12,16 @@ mkdir -p "$repository"
 while IFS=$'\t' read -r rpm shipped inside; do
     [[ $shipped != - ]] || continue  # the source RPM
     cp "$dist/$rpm" "$repository/"
-    carries "dnf/$rpm" "$shipped" "$inside"
+    manifest_row "dnf/$rpm" "$shipped" "$inside"
 done < <(made_by rpm)
-settle "$repository"
+stamp_commit_time "$repository"
 createrepo_c --quiet --no-database --revision "$SOURCE_DATE_EPOCH" --set-timestamp-to-revision \
-    --general-compress-type=gz "$repository" >/dev/null || failed "the dnf repository"
+    --general-compress-type=gz "$repository" >/dev/null || cannot_build "the dnf repository"
 if [[ -n $signing_key ]]; then
     signing_begin "$signing_key" &&
         signing_gpg --armor --detach-sign -o "$repository/repodata/repomd.xml.asc" "$repository/repodata/repomd.xml" ||
-        failed "the dnf repository's signature"
+        cannot_build "the dnf repository's signature"
     signing_end
 fi
 fill dnf/pickone.repo.in >"$repository/pickone.repo"
-settle "$repository"
+stamp_commit_time "$repository"

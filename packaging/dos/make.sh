@@ -28,9 +28,9 @@ for machine in "${dos_machines[@]}"; do
         "RUNS_ON=$(echo "It runs on ${dos_text[$machine]}." | fold -s -w 76 | sed 's/ $//')" |
         crlf >"$package/DOC/PICKONE/README.TXT"
     crlf LICENSE >"$package/DOC/PICKONE/LICENSE.TXT"
-    settle "$package"
+    stamp_commit_time "$package"
     # The package's folders at its top, with DOS's attributes, as FreeDOS's
     # package tools install them.
     (cd "$package" && find . -type f | sed 's|^\./||' | sort | zip -X -9 -k -q "$dist/$name.zip" -@)
-    carries "$name.zip" "$machine" "BIN/$executable"
+    manifest_row "$name.zip" "$machine" "BIN/$executable"
 done

@@ -12,8 +12,8 @@ dist=$(realpath "${1:?usage: check.sh DIST}")
 source "$here/../../lib/machines.sh"
 # shellcheck source=lib/harness.sh
 source "$here/../../lib/harness.sh"
-# shellcheck source=scripts/binaries.sh
-source "$here/../../scripts/binaries.sh"
+# shellcheck source=scripts/check/binaries.sh
+source "$here/../../scripts/check/binaries.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

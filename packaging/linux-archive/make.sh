@@ -18,7 +18,7 @@ ${machine_text[$machine]}, on any distribution: the executable is static, linked
 at all." | fold -s -w 76 | sed 's/ $//')" >"$dir/README"
     cp LICENSE "$dir/"
     cp "$stage/linux-$machine/COPYRIGHT.musl" "$dir/COPYRIGHT.musl"
-    settle "$dir"
+    stamp_commit_time "$dir"
     tar_gz "$dist/$name.tar.gz" "$name"
-    carries "$name.tar.gz" "linux-$machine" "$name/pickone"
+    manifest_row "$name.tar.gz" "linux-$machine" "$name/pickone"
 done

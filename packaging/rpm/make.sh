@@ -43,9 +43,9 @@ srpm=pickone-$version-1.src.rpm
 echo "$srpm"
 # The recipe as the tarball holds it, its time the commit's.
 rpmbuild "${rpm_defines[@]}" -bs "$source_tree/packaging/rpm/pickone.rpmbuild" >"$work/srpm.log" 2>&1 ||
-    { tail -n 20 "$work/srpm.log" >&2; failed "the source RPM"; }
+    { tail -n 20 "$work/srpm.log" >&2; cannot_build "the source RPM"; }
 cp "$rpm_top/SRPMS/$srpm" "$dist/"
-carries "$srpm"
+manifest_row "$srpm"
 for machine in "${machines[@]}"; do
     arch=${rpm_arch[$machine]}
     file=pickone-$version-1.$arch.rpm
@@ -53,15 +53,15 @@ for machine in "${machines[@]}"; do
     rm -rf "$rpm_top/BUILD" "$rpm_top/BUILDROOT"
     rpmbuild "${rpm_defines[@]}" --define "pickone_stage $stage/linux-$machine" -bb --nodeps --target "$arch" \
         "$source_tree/packaging/rpm/pickone.rpmbuild" >"$work/rpm-$arch.log" 2>&1 ||
-        { tail -n 20 "$work/rpm-$arch.log" >&2; failed "the $arch RPM"; }
+        { tail -n 20 "$work/rpm-$arch.log" >&2; cannot_build "the $arch RPM"; }
     cp "$rpm_top/RPMS/$arch/$file" "$dist/"
-    carries "$file" "linux-$machine" usr/bin/pickone
+    manifest_row "$file" "linux-$machine" usr/bin/pickone
 done
 rm -rf "$rpm_top"
 exec {rpm_lock}>&-
 if [[ -n $signing_key ]]; then
     echo "the RPMs, signed"
     mapfile -t rpms < <(made_by rpm | cut -f 1)
-    signing_begin "$signing_key" && signing_rpms "${rpms[@]/#/$dist/}" || failed "the RPMs' signatures"
+    signing_begin "$signing_key" && signing_rpms "${rpms[@]/#/$dist/}" || cannot_build "the RPMs' signatures"
     signing_end
 fi

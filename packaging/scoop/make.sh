@@ -21,5 +21,5 @@ architecture = {rows[i]: {"url": rows[i + 1], "hash": rows[i + 2], "extract_dir"
 print(json.dumps({"version": version, "description": description, "homepage": homepage, "license": "MIT",
                   "architecture": architecture, "bin": "pickone.exe"}, indent=4))
 PYTHON
-    failed pickone.json
-carries pickone.json
+    cannot_build pickone.json
+manifest_row pickone.json

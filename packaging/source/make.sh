@@ -17,6 +17,6 @@ else
     tar --exclude=./build --exclude=./dist -cf - . | tar -xf - -C "$tree"
 fi
 echo "$SOURCE_DATE_EPOCH" >"$tree/SOURCE_DATE_EPOCH"
-settle "$tree"
+stamp_commit_time "$tree"
 tar_gz "$dist/$name.tar.gz" "$name"
-carries "$name.tar.gz"
+manifest_row "$name.tar.gz"

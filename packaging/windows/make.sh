@@ -16,7 +16,7 @@ for machine in "${windows_machines[@]}"; do
         crlf >"$work/$name/README.txt"
     crlf LICENSE >"$work/$name/LICENSE.txt"
     crlf "/usr/share/doc/mingw-w64-${windows_debian[$machine]}-dev/copyright" >"$work/$name/MINGW-W64.txt"
-    settle "$work/$name"
+    stamp_commit_time "$work/$name"
     zip_dir "$dist/$name.zip" "$name"
-    carries "$name.zip" "windows-$machine" "$name/pickone.exe"
+    manifest_row "$name.zip" "windows-$machine" "$name/pickone.exe"
 done

@@ -19,8 +19,8 @@ source "$here/../../lib/machines.sh"
 source "$here/../../lib/harness.sh"
 # shellcheck source=scripts/manifest.sh
 source "$here/../../scripts/manifest.sh"
-# shellcheck source=scripts/binaries.sh
-source "$here/../../scripts/binaries.sh"
+# shellcheck source=scripts/check/binaries.sh
+source "$here/../../scripts/check/binaries.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 url=$(release_url "$dist")

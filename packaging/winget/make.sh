@@ -42,7 +42,7 @@ with open(f"{dist}/{identifier}.locale.en-US.yaml", "w", encoding="utf-8") as ou
               + f"Description: {quoted(' '.join(description.split()))}\nMoniker: pickone\n"
               + "ManifestType: defaultLocale\n" + tail)
 PYTHON
-    failed "the winget manifests"
-carries "$identifier.yaml"
-carries "$identifier.installer.yaml"
-carries "$identifier.locale.en-US.yaml"
+    cannot_build "the winget manifests"
+manifest_row "$identifier.yaml"
+manifest_row "$identifier.installer.yaml"
+manifest_row "$identifier.locale.en-US.yaml"

@@ -14,7 +14,7 @@
 # schema; docs.sh, documents naming what is not there, in the tree or the
 # release, or stating a machine the tables lack; examples, a row naming no
 # example, and a pickone that fails; package, a tree with changes and a
-# stage of another commit; check-version, a man page or a file name of
+# stage of another commit; version, a man page or a file name of
 # another version.
 #
 #   refusals.sh
@@ -24,8 +24,8 @@ here=$(realpath "$(dirname "$0")")
 source "$here/../../lib/machines.sh"
 # shellcheck source=lib/harness.sh
 source "$here/../../lib/harness.sh"
-# shellcheck source=scripts/binaries.sh
-source "$here/../binaries.sh"
+# shellcheck source=scripts/check/binaries.sh
+source "$here/binaries.sh"
 # shellcheck source=scripts/signing.sh
 source "$here/../signing.sh"
 scratch=$(mktemp -d /tmp/pickone-refusals.XXXXXX)
@@ -357,7 +357,7 @@ check "docs.sh passes this tree against a release holding what it names" "$here/
 docs_tree docs-file && sed -i 's/pickone-\([0-9.]*\)-dos\.zip/pickone-\1-freedos.zip/' docs-file/README.md &&
     check "docs.sh refuses a document showing a release file the release lacks" refuses quiet_docs docs-file release
 docs_tree version-name && sed -i 's/pickone_[0-9.]*_amd64\.deb/pickone_9.9.9_amd64.deb/' version-name/README.md &&
-    check "check-version refuses a release file name of another version" refuses version-name/scripts/check-version
+    check "version refuses a release file name of another version" refuses version-name/scripts/check/version
 docs_tree docs-dist && printf '\nThe dnf repository: `dist/rpm/pickone.repo`.\n' >>docs-dist/docs/installing.md &&
     check "docs.sh refuses a document naming a file the release lacks" refuses quiet_docs docs-dist release
 
@@ -396,10 +396,10 @@ check "package refuses a stage made at another commit's time" bash -c \
     "! PICKONE_STAGE='$scratch/package-stage' package-clone/scripts/package >package-epoch.log 2>&1 &&
     grep -q 'made at the commit time 1,' package-epoch.log" || cat package-epoch.log
 
-# check-version: this tree passes; a man page of another version than
+# version: this tree passes; a man page of another version than
 # CMakeLists.txt's is refused.
-check "check-version passes this tree" docs-clean/scripts/check-version
+check "version passes this tree" docs-clean/scripts/check/version
 docs_tree version-man && sed -i 's/^\(\.TH PICKONE 1 [^ ]* "pickone \)[^"]*/\10.9.0/' version-man/man/pickone.1 &&
-    check "check-version refuses a man page of another version" refuses version-man/scripts/check-version
+    check "version refuses a man page of another version" refuses version-man/scripts/check/version
 
 finish
