@@ -14,6 +14,7 @@
 #   release_url DIST        the URL the release was made for, PICKONE_URL
 #   folder_of DIST FORMAT   the folder of DIST that FORMAT made (a
 #                           repository): the first of its rows' paths
+#   release_signed DIST     whether scripts/package signed it
 #   stage_of DIST           the stage its executables came from
 #   stage_run_of DIST       that stage's run
 #   carried FILE INSIDE     the file at INSIDE in the artifact FILE, a
@@ -23,6 +24,7 @@ release_url() { cat "$(dirname "$1")/build/package/url"; }
 folder_of() {
     awk -F '\t' -v format="$2" '$4 == format && $1 ~ /\// { sub(/\/.*/, "", $1); print $1; exit }' "$(manifest_of "$1")"
 }
+release_signed() { grep -q '^signing_key ' "$(dirname "$1")/build/package/settings"; }
 stage_of() { cat "$(dirname "$1")/build/package/stage-dir"; }
 stage_run_of() { cat "$(dirname "$1")/build/package/stage-run"; }
 

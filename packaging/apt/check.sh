@@ -36,6 +36,12 @@ source "$here/../../scripts/manifest.sh"
 # PICKONE_URL, alone replaced, so that URIs naming what the release lacks
 # are found. served: the repository's folder below that URL, as URIs
 # names it.
+# An unsigned release has no repository (make.sh): that is all to check.
+if ! release_signed "$dist"; then
+    check "an unsigned release: no apt repository" test ! -e "$dist/apt"
+    finish
+    exit
+fi
 url=$(release_url "$dist")
 repository=$(folder_of "$dist" "$(basename "$here")")
 sources_file=$dist/$repository/pickone.sources

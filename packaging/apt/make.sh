@@ -2,10 +2,12 @@
 # apt/: an apt repository of the .debs, one suite (stable) and one
 # component (main): the .debs in its pool, an index for each Debian
 # architecture, and the Release that lists them, at the commit's time,
-# signed (InRelease, Release.gpg) in a signed release; and pickone.sources
-# (pickone.sources.in). Run by scripts/package; its check is check.sh.
+# signed (InRelease, Release.gpg); and pickone.sources (pickone.sources.in).
+# An unsigned release has none: apt takes no unsigned repository as the
+# file it ships names it. Run by scripts/package; its check is check.sh.
 # shellcheck source=scripts/maker.sh
 source "$(dirname "$0")/../../scripts/maker.sh"
+[[ -n $signing_key ]] || { echo "apt: an unsigned release has no apt repository"; exit 0; }
 # shellcheck source=scripts/signing.sh
 source "$root/scripts/signing.sh"
 repository=$dist/apt pool=pool/main/p/pickone
@@ -27,12 +29,10 @@ done
     -o "APT::FTPArchive::Release::Description=pickone, for every machine it is released for" \
     -o "APT::FTPArchive::Release::Date=$(date -u -d "@$SOURCE_DATE_EPOCH" -R)" release dists/stable) >"$work/Release"
 mv "$work/Release" "$repository/dists/stable/Release"
-if [[ -n $signing_key ]]; then
-    signing_begin "$signing_key" &&
-        signing_gpg --clearsign -o "$repository/dists/stable/InRelease" "$repository/dists/stable/Release" &&
-        signing_gpg --armor --detach-sign -o "$repository/dists/stable/Release.gpg" "$repository/dists/stable/Release" ||
-        cannot_build "the apt repository's signatures"
-    signing_end
-fi
+signing_begin "$signing_key" &&
+    signing_gpg --clearsign -o "$repository/dists/stable/InRelease" "$repository/dists/stable/Release" &&
+    signing_gpg --armor --detach-sign -o "$repository/dists/stable/Release.gpg" "$repository/dists/stable/Release" ||
+    cannot_build "the apt repository's signatures"
+signing_end
 fill apt/pickone.sources.in >"$repository/pickone.sources"
 stamp_commit_time "$repository"

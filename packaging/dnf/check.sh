@@ -29,6 +29,12 @@ arch=${rpm_arch[$host_machine]}
 # it ships, its URL's prefix, PICKONE_URL, alone replaced, so that a
 # baseurl or gpgkey naming what the release lacks is found. served: the
 # repository's folder below that URL, as baseurl names it.
+# An unsigned release has no repository (make.sh): that is all to check.
+if ! release_signed "$dist"; then
+    check "an unsigned release: no dnf repository" test ! -e "$dist/dnf"
+    finish
+    exit
+fi
 url=$(release_url "$dist")
 repository=$(folder_of "$dist" "$(basename "$here")")
 repo_file=$dist/$repository/pickone.repo

@@ -63,15 +63,14 @@ if [[ ! -e $dist/pickone.asc ]]; then
     finish
     exit
 fi
-# What signing adds, by the kind of file, wherever it is: the signatures,
-# the key, and an apt repository's signed Release; what it changes: the
-# RPMs, and so their bills of materials, a dnf repository's metadata, whose
-# names hold checksums, and SHA256SUMS.
-added='(^|/)(SHA256SUMS\.asc|pickone\.asc|InRelease|Release\.gpg|repomd\.xml\.asc)$'
-metadata='(^|/)repodata/'
-changed="(\\.rpm|\\.rpm\\.cdx\\.json|^SHA256SUMS)\$|$metadata"
+# What signing adds: the signatures, the key, and the repositories, the
+# folders of the release, which an unsigned one lacks; what it changes: the
+# RPMs, and so their bills of materials, and SHA256SUMS.
+added='^(SHA256SUMS\.asc|pickone\.asc)$|/'
+changed="(\\.rpm|\\.rpm\\.cdx\\.json|^SHA256SUMS)\$"
 same_files() {
-    diff <(files "$dist" | grep -vE "$added|$metadata") <(files "$unsigned" | grep -vE "$metadata")
+    diff <(files "$dist" | grep -vE "$added") <(files "$unsigned") &&
+        [[ -z $(find "$unsigned" -mindepth 1 -type d -print -quit) ]]
 }
 same_bytes() {
     local file status=0
@@ -95,7 +94,7 @@ signed_alike() {
         cmp "$rpm" "$dist/${rpm##*/}" || return 1
     done
 }
-check "unsigned: the same files but the signatures and the dnf metadata" same_files
+check "unsigned: the same files but the signatures and the repositories" same_files
 check "unsigned: the same bytes as the signed release, but where the signatures change them" same_bytes
 check "the unsigned RPMs, signed with the same key, are the signed release's byte for byte" signed_alike
 

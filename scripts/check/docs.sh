@@ -19,6 +19,10 @@ dist=
 [[ -z ${2:-} ]] || dist=$(realpath "$2")
 # shellcheck source=lib/harness.sh
 source "$(dirname "$0")/../../lib/harness.sh"
+# shellcheck source=scripts/manifest.sh
+source "$(dirname "$0")/../manifest.sh"
+signed=true
+[[ -z $dist ]] || release_signed "$dist" || signed=false
 cd "$tree" || exit 1
 documents=(README.md docs/*.md man/pickone.1)
 mapfile -t folders < <(find . -mindepth 1 -maxdepth 1 -type d ! -name .git ! -name build ! -name dist -printf '%f\n' | sort)
@@ -39,7 +43,11 @@ for document in "${documents[@]}"; do
     # Words that start with a folder of the tree, wherever they stand;
     # cut at what cannot be in a path.
     while read -r path; do
-        check "$document names $path, which exists" exists "$path"
+        if [[ $path == dist/* ]] && ! $signed && ! exists "$path"; then
+            skip "$document names $path" "the release is unsigned, and the documents tell of a signed one"
+        else
+            check "$document names $path, which exists" exists "$path"
+        fi
     done < <(grep -oE "(^|[^A-Za-z0-9_./-])($folder_pattern)/[A-Za-z0-9_.*<>/-]*" "$document" |
         sed -E 's/^[^A-Za-z0-9_.]//; s/[.]+$//' | sort -u)
     # Given the release, each of its file names the document shows.

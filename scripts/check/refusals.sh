@@ -194,12 +194,9 @@ arch_row=$(awk -f "$here/../../lib/machine-table.awk" -v columns=machine,arch "$
   grep -E "^$arch_row " "$here/../../packaging/machines" | awk '{ $1 = "another"; $5 = "-"; $6 = "-"; print }'
 } >machines-arch
 check "machine-table.awk refuses a row with another's Arch name" table_refused machines-arch "another: its arch "
-# A column no row gives a value: the Windows table without the row whose
-# clock libfaketime cannot reach, whose shim then serves no row.
-clock_row=$(awk -f "$here/../../lib/machine-table.awk" -v columns=machine,wine_clock "$here/../../packaging/windows-machines" |
-    awk -F '\t' '$2 != "-" { print $1; exit }')
-grep -vE "^$clock_row " "$here/../../packaging/windows-machines" >windows-unselected
-check "machine-table.awk refuses a column no row gives a value" table_refused windows-unselected "no row has a value in the column"
+# A column no row gives a value (each - or no): what reads it serves no row.
+printf 'machine* shim\na -\nb no\n' >unselected
+check "machine-table.awk refuses a column no row gives a value" table_refused unselected "no row has a value in the column shim"
 
 # A check of the release held to its count line (held.sh), over a check
 # of its own and a manifest of two artifacts of the format x: a check that

@@ -19,6 +19,19 @@ source "$here/../../lib/harness.sh"
 scratch=$(mktemp -d /tmp/pickone-signed.XXXXXX)
 trap 'gpgconf --homedir "$scratch/gnupg" --kill all 2>/dev/null; rm -rf "$scratch"' EXIT
 
+# An unsigned release (scripts/package without PICKONE_SIGNING_KEY) has no
+# signature to verify: it carries none, and its checksums hold.
+# shellcheck source=scripts/manifest.sh
+source "$here/../manifest.sh"
+if ! release_signed "$dist"; then
+    check "an unsigned release carries no key and no signature" bash -c "cd '$dist' &&
+        [[ -z \$(find . -name '*.asc' -o -name '*.gpg' -o -name InRelease | head -n 1) ]]"
+    check "SHA256SUMS: every file it lists" bash -c "cd '$dist' && sha256sum -c --strict --quiet SHA256SUMS"
+    skip "the signatures, by gpg and by rpm old and new" "the release is unsigned"
+    finish
+    exit
+fi
+
 # A GnuPG home that knows pickone.asc and nothing else.
 mkdir -m 700 "$scratch/gnupg"
 check "pickone.asc: one public key" bash -c "gpg --homedir '$scratch/gnupg' --batch --quiet --import '$dist/pickone.asc' &&
