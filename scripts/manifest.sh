@@ -24,7 +24,7 @@ release_url() { cat "$(dirname "$1")/build/package/url"; }
 folder_of() {
     awk -F '\t' -v format="$2" '$4 == format && $1 ~ /\// { sub(/\/.*/, "", $1); print $1; exit }' "$(manifest_of "$1")"
 }
-release_signed() { grep -q '^signing_key ' "$(dirname "$1")/build/package/settings"; }
+release_signed() { grep -qs '^signing_key ' "$(dirname "$1")/build/package/settings"; }
 stage_of() { cat "$(dirname "$1")/build/package/stage-dir"; }
 stage_run_of() { cat "$(dirname "$1")/build/package/stage-run"; }
 

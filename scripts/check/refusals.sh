@@ -342,8 +342,9 @@ docs_tree docs-link && printf '\nSee [the manual](doc/pickone.1).\n' >>docs-link
 docs_tree docs-man && printf '.PP\nSee\n.IR docs/usage.md .\n' >>docs-man/man/pickone.1 &&
     check "docs.sh refuses a man page naming a path that is not there" refuses quiet_docs docs-man
 # Given a release, the paths below dist/: one that holds each the documents
-# name passes, and a document naming one more is refused.
-mkdir release
+# name passes, and a document naming one more is refused. It is signed, as
+# the documents tell.
+mkdir -p release build/package && echo "signing_key key.asc" >build/package/settings
 while read -r path; do
     if [[ $path == */ ]]; then mkdir -p "release/${path#dist/}"; else mkdir -p "release/$(dirname "${path#dist/}")" && : >"release/${path#dist/}"; fi
 done < <(grep -ohE '(^|[^A-Za-z0-9_./-])dist/[A-Za-z0-9_./-]*' docs-clean/README.md docs-clean/docs/*.md docs-clean/man/pickone.1 |
