@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: the frozen clock and the emulators could hide a fault of the real clock's.
 # Two builds of pickone must make the same choice on the real clock, with no
 # frozen clock or emulator between them and the system: the static release
 # binary against the dynamic build, say.

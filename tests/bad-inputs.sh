@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: scripts hand pickone what they should not, and it must never crash or lie.
 # Inputs a script may hand pickone by mistake, or on purpose: each must end
 # in the exact output, message and status below, never in a crash, a hang or
 # a success claimed after a failure.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: the command line is pickone's whole interface.
 # End-to-end cases for the built binary: the command line, running the
 # choice, and the file form.
 #

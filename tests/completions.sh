@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: a completion that offers the wrong words misleads at every keystroke.
 # The shell completions, driven as each shell drives them: what they offer
 # for options, after -f, and for operands.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: a DOS machine older than a 386 must get a message, not a hang.
 # PICKONE.COM on the processors of DOS's machines, in DOSBox-X: on an 8086
 # (or 8088, 80186) and a 286 it must refuse with its message and status 1,
 # leaving DOS to run the next command; on a 386 it must run. DOSBox-X comes

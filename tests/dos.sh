@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: DOS is pickone's home, and its conventions are its own.
 # End-to-end cases for PICKONE.COM in DOSBox: the command line, -c through
 # COMSPEC, wildcard patterns, and the file form with CR LF and 0x1A, each
 # compared byte for byte: standard output, standard error and exit code,

@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2034 # faketime_library and fresh_clock are for the scripts that source it
+# Why: every clock-dependent case needs the same libfaketime, found once.
 # Sourced by whatever runs pickone under a frozen clock: sets
 # faketime_library to libfaketime itself, not its wrapper (the wrapper holds
 # a descriptor of its own open, which would stand in for a closed standard

@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it, and for the eval in run()
+# Why: the pick depends on the clock: a case is exact only under a frozen one.
 # Sourced by the end-to-end scripts of a hosted build, with the binary as
 # "$1": runs it under a frozen clock (libfaketime) and a fixed TZ in a
 # scratch folder; tests/lib.sh counts and compares the cases.

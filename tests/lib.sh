@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
+# Why: the end-to-end scripts run and compare cases alike.
 # What the end-to-end scripts share, over the harness (lib/harness.sh).
 # Sourced.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: the man page is the reference, and must render as written.
 # The man page must render without a single warning.
 set -u
 page=${1:?usage: man-lint.sh PAGE}

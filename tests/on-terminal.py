@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Why: some cases need standard input on a terminal, which a pipe is not.
 """on-terminal.py KEYS COMMAND...: runs COMMAND with its standard input on a
 terminal of its own, on which KEYS have been typed (^D as \\x04), and exits
 with its status. Standard output and error stay as they are."""

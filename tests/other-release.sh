@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: a build that passes on one Debian release can fail on the other.
 # The plain build, with the compilers of another Debian release, and its
 # unit and end-to-end tests there, in a minimal system of that release kept
 # in CHROOTS: so that a run on Debian 12 proves Debian 13 too, and one on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: an executable must run on the oldest processor its row claims.
 # The end-to-end tests of a Linux executable for MACHINE under its
 # qemu-user, on each processor model its row of packaging/machines names,
 # the oldest first. Fails when any model fails.

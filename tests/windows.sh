@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: pickone.exe must behave as the Linux builds do, and as Windows expects.
 # End-to-end cases for pickone.exe under wine: the cases whose behaviour is
 # the same on Windows, with CR LF line ends, and the ones that are Windows'
 # own: wildcard expansion by the runtime, and -c through cmd.exe, under the

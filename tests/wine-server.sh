@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: wine's start-up, and a server it leaves behind, must not be a test's.
 # The Windows tests' wine: a prefix of the build's own and a persistent
 # server with wine's services, started before the tests and stopped after.
 # A new prefix is a copy of a fresh one this wine made before, kept in a

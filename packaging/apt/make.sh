@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: Debian users update pickone with the rest of their system.
 # apt/: an apt repository of the .debs, one suite (stable) and one
 # component (main): the .debs in its pool, an index for each Debian
 # architecture, and the Release that lists them, at the commit's time,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: Arch builds its packages from source itself, against its own C library.
 # PKGBUILD, for Arch Linux's makepkg, over the source tarball
 # (PKGBUILD.in), for the machines of packaging/machines that Arch Linux
 # has: Arch builds its packages itself, against its own C library. Run by

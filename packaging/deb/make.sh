@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: Debian, Ubuntu and Raspberry Pi OS install .debs.
 # For each Debian architecture of each machine, pickone_<version>_<arch>.deb:
 # the machine's staged tree (its executable, static against musl, the man
 # page, the completions), the copyright file (copyright, then the notice

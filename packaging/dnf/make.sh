@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: Fedora and RHEL users update pickone with the rest of their system.
 # dnf/: a dnf repository of the binary RPMs, as signed, and their metadata,
 # its revision and times the commit's, repomd.xml signed (repomd.xml.asc);
 # and pickone.repo (pickone.repo.in). An unsigned release has none: the

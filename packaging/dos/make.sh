@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: DOS users install packages with FreeDOS's FDINST, or by hand.
 # For each machine of packaging/dos-machines, pickone-<version>-<machine>.zip:
 # the staged executable in FreeDOS's package layout, every name upper-case
 # 8.3, with its LSM record (PICKONE.LSM.in), a README (README.dos.in), the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: any Linux runs the static executable, with no package manager.
 # For each machine of packaging/machines, pickone-<version>-<machine>-linux.tar.gz:
 # its staged executable, static against musl, with the man page, the
 # completions, a README (README.linux.in), LICENSE and the notice of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: Fedora, RHEL and openSUSE install RPMs, and rebuild them from the source RPM.
 # pickone-<version>-1.src.rpm, from pickone.rpmbuild and the source
 # tarball, which builds pickone anywhere rpmbuild --rebuild runs; and for
 # each machine, pickone-<version>-1.<arch>.rpm, the same recipe over the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: Scoop users install from a bucket's manifest.
 # pickone.json, Scoop's manifest of the Windows zips: for each machine of
 # packaging/windows-machines, its zip's URL below PICKONE_URL and its
 # sha256, under Scoop's name for the architecture, and pickone.exe as the

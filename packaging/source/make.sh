@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: every other artifact, and anyone's own build, starts from the commit's source.
 # The source tarball, pickone-<version>.tar.gz: the commit's tracked files
 # and the commit's time (SOURCE_DATE_EPOCH), from which scripts/package and
 # the README's commands work without git. Run by scripts/package; its

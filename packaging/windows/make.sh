@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: Windows users unzip pickone.exe and put it on the PATH.
 # For each machine of packaging/windows-machines,
 # pickone-<version>-windows-<machine>.zip: the staged pickone.exe, with a
 # README (README.windows.in), the licence and mingw-w64's notice, their

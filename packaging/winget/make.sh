@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Why: winget users install from its repository's manifests.
 # The Windows Package Manager's manifests of the Windows zips, its
 # multi-file form, version 1.10.0: pickone.pickone.yaml (the version),
 # pickone.pickone.installer.yaml (for each machine of
