@@ -17,19 +17,12 @@
 # The systems are the suites' minimal ones, as ../deb/install-check.sh has
 # them, made once in CHROOTS/SUITE-apt: this check's own, which the .deb's
 # check and signed.sh, running at once, do not enter.
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: check.sh DIST CHROOTS [SUITE...]}")
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 chroots=${2:?usage: check.sh DIST CHROOTS [SUITE...]}
 shift 2
 suites=("$@")
 ((${#suites[@]})) || suites=(trixie bullseye)
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
-# shellcheck source=scripts/manifest.sh
-source "$here/../../scripts/manifest.sh"
 
 # The release as a web server serves it, at file: URIs below /srv/pickone
 # in each system: pickone.sources as it ships, its URL's prefix,

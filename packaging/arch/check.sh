@@ -8,12 +8,8 @@
 # with no mounts to see. Run as root.
 #
 #   check.sh DIST
-set -u
-dist=$(realpath "${1:?usage: check.sh DIST}")
-# shellcheck source=lib/machines.sh
-source "$(dirname "$0")/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$(dirname "$0")/../../lib/harness.sh"
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 for tool in makepkg pacman bsdtar fakeroot; do
     command -v "$tool" >/dev/null || { echo "check.sh: $tool is needed (scripts/test-all installs it)" >&2; exit 1; }
 done

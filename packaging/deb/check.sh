@@ -7,15 +7,8 @@
 # minimal Debian systems kept in CHROOTS (install-check.sh).
 #
 #   check.sh DIST CHROOTS
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: check.sh DIST CHROOTS}")
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
-# shellcheck source=scripts/check/binaries.sh
-source "$here/../../scripts/check/binaries.sh"
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for tool in lintian dpkg-deb; do

@@ -11,15 +11,8 @@
 # RPM's own signature to refuse it.
 #
 #   check.sh DIST
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: check.sh DIST}")
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
-# shellcheck source=scripts/manifest.sh
-source "$here/../../scripts/manifest.sh"
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 scratch=$(mktemp -d /tmp/pickone-dnf.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 command -v dnf >/dev/null || { echo "check.sh: dnf is needed (scripts/test-all installs it)" >&2; exit 1; }

@@ -8,17 +8,8 @@
 # (rebuild-check.sh).
 #
 #   check.sh DIST
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: check.sh DIST}")
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
-# shellcheck source=scripts/check/binaries.sh
-source "$here/../../scripts/check/binaries.sh"
-# shellcheck source=scripts/manifest.sh
-source "$here/../../scripts/manifest.sh"
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 stage=$(stage_of "$dist")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

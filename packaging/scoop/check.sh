@@ -8,15 +8,8 @@
 # changed.
 #
 #   check.sh DIST
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: check.sh DIST}")
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
-# shellcheck source=scripts/manifest.sh
-source "$here/../../scripts/manifest.sh"
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 url=$(release_url "$dist")

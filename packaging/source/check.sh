@@ -12,18 +12,14 @@
 # signed release's, byte for byte.
 #
 #   check.sh DIST
-set -u
-dist=$(realpath "${1:?usage: check.sh DIST}")
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 # shellcheck source=tests/faketime.sh
 source "$(dirname "$0")/../../tests/faketime.sh"
-# shellcheck source=lib/machines.sh
-source "$(dirname "$0")/../../lib/machines.sh"
 scratch=$(mktemp -d /tmp/pickone-tarball.XXXXXX)
 # The rebuild's Debian systems are layers mounted below it, in the run's
 # mount namespace (lib/debian-root.sh): they go first.
 trap 'findmnt -rn -o TARGET | grep -F "$scratch/" | sort -r | xargs -r -d "\n" umount; rm -rf "$scratch"' EXIT
-# shellcheck source=lib/harness.sh
-source "$(dirname "$0")/../../lib/harness.sh"
 
 tree=$scratch/pickone-$version
 tar -xzf "$dist/pickone-$version.tar.gz" -C "$scratch"

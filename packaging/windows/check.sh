@@ -5,15 +5,8 @@
 # clock alone.
 #
 #   check.sh DIST
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: check.sh DIST}")
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
-# shellcheck source=scripts/check/binaries.sh
-source "$here/../../scripts/check/binaries.sh"
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 command -v unzip >/dev/null || { echo "check.sh: unzip is needed (scripts/test-all installs it)" >&2; exit 1; }
