@@ -39,6 +39,10 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(PICKONE_WINE NAMES ${wine_names} PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(PICKONE_WINE)
   set(PICKONE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-  # Wine's errors, and nothing else, reach the test's output.
-  set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${PICKONE_WINE_PREFIX};WINEDEBUG=-all,err+all;timeout;120;${PICKONE_WINE})
+  # Wine's errors, and nothing else, reach the test's output. At random,
+  # wine finds the place it maps its shared user data taken, and the
+  # process ends before the program starts ("c0000018"): every wine runs
+  # with the address space laid out alike (setarch -R), which keeps it free.
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      setarch;-R;env;WINEPREFIX=${PICKONE_WINE_PREFIX};WINEDEBUG=-all,err+all;timeout;120;${PICKONE_WINE})
 endif()
