@@ -240,8 +240,8 @@ run_steps() { # NAME FAILING [HOW] [CMAKE-SETTING...]: FAILING's step fails, as 
     printf '#!/bin/sh\necho "$*" >>"%s/ran"\n[ "$1" != "%s" ] || { %s; }\n' "$tree" "$failing" "$how" >"$tree/step"
     chmod +x "$tree/step"
     cmake -S "$here/../run" -B "$tree/run" -DSTEP="$tree/step" -DMACHINES="m;n" -DHOST_MACHINE=m \
-        -DWINDOWS_MACHINES=w -DDOS_MACHINES=dos -DCORES=2 "$@" >"$tree.cmake.log" 2>&1 || return 2
-    ctest --test-dir "$tree/run" -j 8 --resource-spec-file "$tree/run/cores.json" >"$tree.log" 2>&1
+        -DWINDOWS_MACHINES=w -DDOS_MACHINES=dos "$@" >"$tree.cmake.log" 2>&1 || return 2
+    ctest --test-dir "$tree/run" -j 8 >"$tree.log" 2>&1
 }
 ran() { grep -q "^$2" "$scratch/$1/ran"; }
 run_red() { # NAME FAILING SAYS [HOW]: red, its summary naming SAYS
@@ -272,7 +272,7 @@ check "the run's steps, a step past its time: red, and nothing of it left" timed
 unchecked_format() {
     mkdir -p unchecked/scripts && cp -a "$here/../run" unchecked/scripts/ && mkdir -p unchecked/packaging/y &&
         : >unchecked/packaging/y/make.sh &&
-        ! cmake -S unchecked/scripts/run -B unchecked/build -DCORES=1 >unchecked.log 2>&1 &&
+        ! cmake -S unchecked/scripts/run -B unchecked/build >unchecked.log 2>&1 &&
         grep -q 'packaging/y has a make.sh and no check.sh' unchecked.log || { cat unchecked.log; return 1; }
 }
 check "the run's steps refuse a format folder with no check.sh" unchecked_format
