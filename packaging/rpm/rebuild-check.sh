@@ -8,13 +8,8 @@
 # dynamic.
 #
 #   rebuild-check.sh DIST
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: rebuild-check.sh DIST}")
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 # shellcheck source=lib/needs.sh
 source "$here/../../lib/needs.sh"
 arch=${rpm_arch[$host_machine]}

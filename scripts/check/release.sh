@@ -11,16 +11,9 @@
 # an address the release lacks, to show that it can.
 #
 #   release.sh DIST TESTED
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: release.sh DIST TESTED}")
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 tested=$(realpath "${2:?usage: release.sh DIST TESTED}")
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
-# shellcheck source=scripts/manifest.sh
-source "$here/../manifest.sh"
 manifest=$(manifest_of "$dist")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -9,16 +9,8 @@
 # in the DOS zip; none in the sources.
 #
 #   sbom.sh DIST
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: sbom.sh DIST}")
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
-
-# shellcheck source=scripts/manifest.sh
-source "$here/../manifest.sh"
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 manifest=$(manifest_of "$dist")
 # The executable an artifact carries, on stdout, as its manifest row says;
 # nothing for a source.

@@ -8,21 +8,14 @@
 # RPM, wherever in the release, and refuses a tampered one.
 #
 #   signed.sh DIST CHROOTS
-set -u
-here=$(realpath "$(dirname "$0")")
-dist=$(realpath "${1:?usage: signed.sh DIST CHROOTS}")
+# shellcheck source=scripts/check/prologue.sh
+source "$(dirname "$0")/../../scripts/check/prologue.sh"
 chroots=${2:?usage: signed.sh DIST CHROOTS}
-# shellcheck source=lib/machines.sh
-source "$here/../../lib/machines.sh"
-# shellcheck source=lib/harness.sh
-source "$here/../../lib/harness.sh"
 scratch=$(mktemp -d /tmp/pickone-signed.XXXXXX)
 trap 'gpgconf --homedir "$scratch/gnupg" --kill all 2>/dev/null; rm -rf "$scratch"' EXIT
 
 # An unsigned release (scripts/package without PICKONE_SIGNING_KEY) has no
 # signature to verify: it carries none, and its checksums hold.
-# shellcheck source=scripts/manifest.sh
-source "$here/../manifest.sh"
 if ! release_signed "$dist"; then
     check "an unsigned release carries no key and no signature" bash -c "cd '$dist' &&
         [[ -z \$(find . -name '*.asc' -o -name '*.gpg' -o -name InRelease | head -n 1) ]]"
